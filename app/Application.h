@@ -1,0 +1,21 @@
+#pragma once
+
+#include <QApplication>
+
+namespace orbalon {
+
+// The application object: the title for message boxes, the toolkit settings of the window, and
+// the last guard that keeps an escaping error out of Qt's event loop.
+class TApplication : public QApplication {
+public:
+    TApplication(int& argc, char** argv);
+    bool notify(QObject* receiver, QEvent* event) override;
+};
+
+// The message box of the platform: modal, one OK button, the application title as caption.
+void InstallQtMessageBox();
+
+// Hints appear after this pause; also the pause the strip's caption box waits for.
+inline constexpr int kHintPauseMs = 1000;
+
+} // namespace orbalon

@@ -1,0 +1,85 @@
+#include "app/Settings.h"
+
+#include <algorithm>
+#include <cstdlib>
+#include <string_view>
+
+#include "platform/FileSystem.h"
+#include "platform/IniFile.h"
+#include "platform/Registry.h"
+
+namespace orbalon {
+
+namespace {
+
+// A program name without "/" is looked up on PATH, as the shell does when it starts it.
+bool PlayerExists(const std::string& candidate) {
+    if (candidate.empty() || candidate.find('/') != std::string::npos)
+        return FileExists(candidate);
+    const char* path = std::getenv("PATH");
+    std::string_view rest = path != nullptr ? path : "";
+    while (true) {
+        const std::size_t colon = rest.find(':');
+        const std::string_view folder = rest.substr(0, colon);
+        if (!folder.empty() && FileExists(std::string(folder) + "/" + candidate))
+            return true;
+        if (colon == std::string_view::npos)
+            return false;
+        rest.remove_prefix(colon + 1);
+    }
+}
+
+std::string FolderSetting(const IniFile& ini, const char* key, const char* fallback) {
+    std::string value = ini.ReadString("Directories", key, fallback);
+    std::replace(value.begin(), value.end(), '\\', '/');
+    return value;
+}
+
+} // namespace
+
+std::string CollectionRoot(const std::string& programDir, const std::string& mainDir) {
+    if (!mainDir.empty() && mainDir.front() == '/')
+        return mainDir;
+    return programDir + mainDir;
+}
+
+ConfigValues ReadConfig(const IniFile& ini, SettingsRecord& s) {
+    ConfigValues config;
+    s.MainDir = FolderSetting(ini, "MAIN", "mp3");
+    s.MusicDir = FolderSetting(ini, "MUSIC", "Альбомы");
+    s.TextsDir = FolderSetting(ini, "TEXTS", "Тексты");
+    s.ImagesDir = FolderSetting(ini, "IMAGES", "Слайды");
+    s.VideoDir = FolderSetting(ini, "VIDEO", "Клипы");
+    s.OthersDir = FolderSetting(ini, "OTHERS", "Прочее");
+    s.WinAmpExe = ini.ReadString("Directories", "WINAMPRUN", "WinAmp");
+    config.Title = ini.ReadString("OPTIONS", "TITLE", "Музыкальная коллекция");
+    s.ShowMP3Info = ini.ReadBool("Options", "SHOWMP3INFO", true);
+    config.CloseWinAmpOnExit = ini.ReadBool("Options", "CLOSEWINAMPONEXIT", false);
+    return config;
+}
+
+bool LocateWinAmp(Registry& registry, const PlayerLocations& where, SettingsRecord& s) {
+    if (registry.KeyExists(kOptionKey)) {
+        // A value that is missing or not a number leaves the config.ini value in force.
+        if (const auto stored = registry.ReadDword(kOptionKey, "ShowMP3Info"))
+            s.ShowMP3Info = *stored != 0;
+    } else {
+        registry.CreateKey(kOptionKey, {{"ShowMP3Info", s.ShowMP3Info ? 1u : 0u},
+                                        {"CloseWinAmpOnExit", s.CloseWinAmpOnExit ? 1u : 0u}});
+    }
+
+    std::string candidate;
+    if (const auto folder = registry.ReadString(kWinampKey, ""))
+        candidate = *folder + "/orbalon-player";
+    const std::string fallbacks[] = {s.WinAmpExe, where.ProgramDir + "orbalon-player",
+                                     where.InstalledPlayer};
+    for (const std::string& next : fallbacks) {
+        if (PlayerExists(candidate))
+            break;
+        candidate = next;
+    }
+    s.WinAmpExe = candidate;
+    return PlayerExists(candidate);
+}
+
+} // namespace orbalon

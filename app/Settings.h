@@ -1,0 +1,55 @@
+#pragma once
+
+// The program-wide settings record, read once at start-up from config.ini and the registry.
+
+#include <string>
+
+namespace orbalon {
+
+class IniFile;
+class Registry;
+
+struct SettingsRecord {
+    std::string MainDir;
+    std::string ArtistDir; // current artist's folder, no trailing "/"
+    std::string MusicDir;
+    std::string AlbumDir; // current album's folder, with a trailing "/"
+    std::string WinAmpExe;
+    std::string TextsDir;
+    std::string ImagesDir;
+    std::string VideoDir;
+    std::string OthersDir;
+    bool ShowMP3Info = false;
+    bool CloseWinAmpOnExit = false; // stored in the option key when it is created; never set
+};
+
+// The collection root: MainDir in the program folder, or MainDir itself when it starts with "/".
+std::string CollectionRoot(const std::string& programDir, const std::string& mainDir);
+
+// What config.ini holds beside the record itself.
+struct ConfigValues {
+    std::string Title;
+    bool CloseWinAmpOnExit = false; // goes to the player control directly
+};
+
+inline constexpr const char* kOptionKey = "Software\\Vantrel\\Orbalon";
+inline constexpr const char* kWinampKey = "Software\\Winamp";
+inline constexpr const char* kWinAmpMissingMessage = "WinAmp не обнаружен!";
+
+// The ten keys of config.ini in their order, with their defaults. A "\" in the folder settings is
+// read as "/".
+ConfigValues ReadConfig(const IniFile& ini, SettingsRecord& settings);
+
+// Where the program looks for the player, as the original platform's locations stand here.
+struct PlayerLocations {
+    std::string ProgramDir;      // with a trailing "/"
+    std::string InstalledPlayer; // the build's installed bin/orbalon-player
+};
+
+// Settles ShowMP3Info against the option key (creating it on the first run) and replaces
+// WinAmpExe with the first candidate that exists. Returns false when no candidate exists (the
+// caller then tells the user). A registry that cannot be read or written leaves the config.ini
+// values in force.
+bool LocateWinAmp(Registry& registry, const PlayerLocations& where, SettingsRecord& settings);
+
+} // namespace orbalon

@@ -1,0 +1,226 @@
+#include "platform/FileSystem.h"
+
+#include <algorithm>
+#include <cerrno>
+#include <cstring>
+#include <dirent.h>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include "util/ExtSys.h"
+
+namespace orbalon {
+
+namespace {
+
+std::string Key(std::string_view name) { return UpperCaseRus(name); }
+
+bool StatFollowing(const std::string& path, struct stat& st) {
+    return ::stat(path.c_str(), &st) == 0;
+}
+
+bool PathPresent(const std::string& path) {
+    struct stat st;
+    return ::lstat(path.c_str(), &st) == 0;
+}
+
+// The entry of folder whose name equals component without regard to case, first in listing
+// order; nothing when none does.
+std::optional<std::string> MatchInFolder(const std::string& folder, std::string_view component) {
+    DIR* dir = ::opendir(folder.empty() ? "." : folder.c_str());
+    if (dir == nullptr)
+        return std::nullopt;
+    const std::string wanted = Key(component);
+    std::optional<std::string> best;
+    while (const dirent* e = ::readdir(dir)) {
+        const std::string_view name = e->d_name;
+        if (Key(name) == wanted && (!best || ListsBefore(name, *best)))
+            best = std::string(name);
+    }
+    ::closedir(dir);
+    return best;
+}
+
+std::string JoinPath(const std::string& folder, std::string_view name) {
+    if (folder.empty())
+        return std::string(name);
+    if (folder.back() == '/')
+        return folder + std::string(name);
+    return folder + "/" + std::string(name);
+}
+
+EntryKind KindOf(const std::string& folder, const dirent& e, bool& examined) {
+    examined = true;
+    if (e.d_type == DT_DIR)
+        return EntryKind::Folder;
+    if (e.d_type == DT_REG)
+        return EntryKind::File;
+    if (e.d_type != DT_LNK && e.d_type != DT_UNKNOWN)
+        return EntryKind::Other;
+    struct stat st;
+    if (!StatFollowing(JoinPath(folder, e.d_name), st)) {
+        examined = false;
+        return EntryKind::Other;
+    }
+    if (S_ISDIR(st.st_mode))
+        return EntryKind::Folder;
+    if (S_ISREG(st.st_mode))
+        return EntryKind::File;
+    return EntryKind::Other;
+}
+
+bool HasExtension(std::string_view name, const std::string& extKey) {
+    if (name.size() < extKey.size())
+        return false;
+    return Key(name.substr(name.size() - extKey.size())) == extKey;
+}
+
+} // namespace
+
+bool ListsBefore(std::string_view a, std::string_view b) {
+    const std::string ka = Key(a), kb = Key(b);
+    if (ka != kb)
+        return ka < kb;
+    return a < b;
+}
+
+std::optional<std::string> ResolvePath(std::string_view path) {
+    std::string exact(path);
+    if (exact.empty())
+        return std::nullopt;
+    if (PathPresent(exact))
+        return exact;
+    // Walk the components, taking each exactly when it exists and else its case-insensitive twin.
+    std::string resolved = path.front() == '/' ? "/" : "";
+    std::size_t pos = 0;
+    while (pos <= path.size()) {
+        std::size_t next = path.find('/', pos);
+        if (next == std::string_view::npos)
+            next = path.size();
+        const std::string_view component = path.substr(pos, next - pos);
+        pos = next + 1;
+        if (component.empty())
+            continue;
+        std::string candidate = JoinPath(resolved, component);
+        if (component != "." && component != ".." && !PathPresent(candidate)) {
+            const auto match = MatchInFolder(resolved, component);
+            if (!match)
+                return std::nullopt;
+            candidate = JoinPath(resolved, *match);
+        }
+        resolved = std::move(candidate);
+    }
+    if (!path.empty() && path.back() == '/' && resolved.back() != '/')
+        resolved += '/';
+    return resolved;
+}
+
+bool FileExists(std::string_view path) {
+    const auto resolved = ResolvePath(path);
+    struct stat st;
+    return resolved && StatFollowing(*resolved, st) && S_ISREG(st.st_mode);
+}
+
+bool DirectoryExists(std::string_view path) {
+    const auto resolved = ResolvePath(path);
+    struct stat st;
+    return resolved && StatFollowing(*resolved, st) && S_ISDIR(st.st_mode);
+}
+
+std::vector<FolderEntry> ListFolder(std::string_view folder) {
+    std::vector<FolderEntry> entries;
+    const auto resolved = ResolvePath(folder.empty() ? std::string_view(".") : folder);
+    if (!resolved)
+        return entries;
+    DIR* dir = ::opendir(resolved->c_str());
+    if (dir == nullptr)
+        return entries;
+    std::vector<std::pair<std::string, FolderEntry>> keyed;
+    while (const dirent* e = ::readdir(dir)) {
+        if (e->d_name[0] == '.')
+            continue;
+        bool examined;
+        const EntryKind kind = KindOf(*resolved, *e, examined);
+        if (!examined)
+            continue;
+        keyed.push_back({Key(e->d_name), FolderEntry{e->d_name, kind}});
+    }
+    ::closedir(dir);
+    std::sort(keyed.begin(), keyed.end(), [](const auto& x, const auto& y) {
+        if (x.first != y.first)
+            return x.first < y.first;
+        return x.second.name < y.second.name;
+    });
+    entries.reserve(keyed.size());
+    for (auto& k : keyed)
+        entries.push_back(std::move(k.second));
+    return entries;
+}
+
+std::vector<std::string> ListFilesWithExtension(std::string_view folder, std::string_view ext) {
+    const std::string extKey = Key(ext);
+    std::vector<std::string> names;
+    for (auto& e : ListFolder(folder)) {
+        if (e.kind == EntryKind::File && HasExtension(e.name, extKey))
+            names.push_back(std::move(e.name));
+    }
+    return names;
+}
+
+ReadOnlyFile::ReadOnlyFile(std::string_view path) {
+    const auto resolved = ResolvePath(path);
+    if (!resolved)
+        throw FileError("Cannot open file \"" + std::string(path) + "\". No such file.");
+    // O_NONBLOCK so that a FIFO never holds us at open; it is refused right after.
+    fd_ = ::open(resolved->c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
+    if (fd_ < 0)
+        throw FileError("Cannot open file \"" + std::string(path) + "\". " + std::strerror(errno));
+    struct stat st;
+    if (::fstat(fd_, &st) != 0 || !S_ISREG(st.st_mode)) {
+        ::close(fd_);
+        fd_ = -1;
+        throw FileError("Cannot open file \"" + std::string(path) + "\". Not a file.");
+    }
+    size_ = static_cast<std::uint64_t>(st.st_size);
+}
+
+ReadOnlyFile::~ReadOnlyFile() {
+    if (fd_ >= 0)
+        ::close(fd_);
+}
+
+ReadOnlyFile::ReadOnlyFile(ReadOnlyFile&& other) noexcept : fd_(other.fd_), size_(other.size_) {
+    other.fd_ = -1;
+}
+
+std::size_t ReadOnlyFile::readAt(std::uint64_t offset, void* buf, std::size_t count) const {
+    std::size_t done = 0;
+    auto* out = static_cast<char*>(buf);
+    while (done < count) {
+        const ssize_t n = ::pread(fd_, out + done, count - done, static_cast<off_t>(offset + done));
+        if (n < 0) {
+            if (errno == EINTR)
+                continue;
+            throw FileError(std::string("Read error. ") + std::strerror(errno));
+        }
+        if (n == 0)
+            break;
+        done += static_cast<std::size_t>(n);
+    }
+    return done;
+}
+
+std::optional<std::string> ReadFileBytes(std::string_view path, std::size_t maxBytes) {
+    try {
+        ReadOnlyFile file(path);
+        std::string bytes(static_cast<std::size_t>(std::min<std::uint64_t>(file.size(), maxBytes)),
+                          '\0');
+        bytes.resize(file.readAt(0, bytes.data(), bytes.size()));
+        return bytes;
+    } catch (const FileError&) {
+        return std::nullopt;
+    }
+}
+
+} // namespace orbalon

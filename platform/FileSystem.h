@@ -1,0 +1,77 @@
+#pragma once
+
+// The file system as the collection expects it: names compare without regard to letter case,
+// folders list in name order, names beginning with "." are hidden, and every file is opened for
+// reading only.
+
+#include <cstdint>
+#include <optional>
+#include <stdexcept>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace orbalon {
+
+// The platform's file error: an existing file that cannot be opened or read.
+class FileError : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+
+// The path as it exists on disk: the exact name when it exists, otherwise for each component the
+// entry of its folder whose name equals it under UpperCaseRus (the first in listing order).
+// Nothing when some component has no such entry.
+std::optional<std::string> ResolvePath(std::string_view path);
+
+// A plain file (links followed) at the resolved path. FIFOs, devices and folders are not files.
+bool FileExists(std::string_view path);
+// A folder (links followed) at the resolved path.
+bool DirectoryExists(std::string_view path);
+
+enum class EntryKind { File, Folder, Other };
+
+struct FolderEntry {
+    std::string name;
+    EntryKind kind;
+};
+
+// The entries of a folder in listing order: by name compared under UpperCaseRus, then by the
+// exact bytes. Hidden names (leading ".") never appear; entries that cannot be examined are
+// passed over. An unreadable or missing folder lists as empty.
+std::vector<FolderEntry> ListFolder(std::string_view folder);
+
+// The plain files of a folder whose extension equals ext (with its dot, compared without regard
+// to case), in listing order.
+std::vector<std::string> ListFilesWithExtension(std::string_view folder, std::string_view ext);
+
+// True when a comes before b in listing order.
+bool ListsBefore(std::string_view a, std::string_view b);
+
+// A file opened for reading only, closed when the object goes. Opening never blocks: a FIFO or
+// device is refused, so is a folder.
+class ReadOnlyFile {
+public:
+    // Throws FileError when the file is missing, not a plain file or cannot be opened.
+    explicit ReadOnlyFile(std::string_view path);
+    ~ReadOnlyFile();
+    ReadOnlyFile(const ReadOnlyFile&) = delete;
+    ReadOnlyFile& operator=(const ReadOnlyFile&) = delete;
+    ReadOnlyFile(ReadOnlyFile&& other) noexcept;
+    ReadOnlyFile& operator=(ReadOnlyFile&&) = delete;
+
+    std::uint64_t size() const { return size_; }
+    // Reads up to count bytes at offset into buf; returns the number read (short at the end).
+    // Throws FileError on a read error.
+    std::size_t readAt(std::uint64_t offset, void* buf, std::size_t count) const;
+    int fd() const { return fd_; }
+
+private:
+    int fd_ = -1;
+    std::uint64_t size_ = 0;
+};
+
+// The whole file, at most maxBytes of it, or nothing when it cannot be opened or read.
+std::optional<std::string> ReadFileBytes(std::string_view path, std::size_t maxBytes);
+
+} // namespace orbalon

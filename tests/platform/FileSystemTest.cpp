@@ -1,0 +1,122 @@
+#include <algorithm>
+#include <filesystem>
+#include <gtest/gtest.h>
+#include <random>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include "platform/FileSystem.h"
+#include "support/TempDir.h"
+
+using namespace orbalon;
+using testing_support::TempDir;
+
+namespace {
+
+std::vector<std::string> Names(const std::vector<FolderEntry>& entries) {
+    std::vector<std::string> names;
+    for (const auto& e : entries)
+        names.push_back(e.name);
+    return names;
+}
+
+} // namespace
+
+TEST(FileSystem, NamesInAnotherLetterCaseResolve) {
+    TempDir dir;
+    dir.write("Исполнитель/Альбомы/Song.MP3", "x");
+    dir.write("Artist/Albums/image.JPG", "y");
+    struct Case {
+        const char* asked;
+        const char* onDisk;
+    } cases[] = {
+        {"исполнитель/альбомы/song.mp3", "Исполнитель/Альбомы/Song.MP3"},
+        {"ИСПОЛНИТЕЛЬ/АЛЬБОМЫ/SONG.mp3", "Исполнитель/Альбомы/Song.MP3"},
+        {"artist/ALBUMS/Image.jpg", "Artist/Albums/image.JPG"},
+        {"Artist/Albums/image.JPG", "Artist/Albums/image.JPG"},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(ResolvePath(dir / c.asked), dir / c.onDisk) << c.asked;
+        EXPECT_TRUE(FileExists(dir / c.asked)) << c.asked;
+    }
+    EXPECT_TRUE(DirectoryExists(dir / "исполнитель/альбомы"));
+    EXPECT_FALSE(ResolvePath(dir / "исполнитель/нет/song.mp3"));
+    EXPECT_FALSE(FileExists(dir / "artist/albums"));
+    EXPECT_FALSE(DirectoryExists(dir / "artist/albums/image.jpg"));
+    EXPECT_EQ(ReadFileBytes(dir / "ARTIST/albums/IMAGE.jpg", 100), "y");
+}
+
+TEST(FileSystem, ListingIsByNameWhateverTheOrderOfCreation) {
+    TempDir dir;
+    std::vector<std::string> names = {"b", "A", "a", "Б", "а", "Я", "ё", "10", "9", "_x", "Zed", "zed"};
+    for (int i = 0; i < 200; ++i)
+        names.push_back("n" + std::to_string(i));
+    std::vector<std::string> shuffled = names;
+    std::shuffle(shuffled.begin(), shuffled.end(), std::mt19937(7));
+    for (const auto& n : shuffled)
+        dir.write(n, "");
+    const auto listed = Names(ListFolder(dir.path()));
+    ASSERT_EQ(listed.size(), names.size());
+    EXPECT_TRUE(std::is_sorted(listed.begin(), listed.end(),
+                               [](const std::string& a, const std::string& b) { return ListsBefore(a, b); }));
+    // Case-insensitive first, then the exact bytes break the tie.
+    const auto pos = [&](const std::string& n) {
+        return std::find(listed.begin(), listed.end(), n) - listed.begin();
+    };
+    EXPECT_LT(pos("A"), pos("a"));
+    EXPECT_EQ(pos("a") + 1, pos("b"));
+    EXPECT_LT(pos("Zed"), pos("zed"));
+    EXPECT_LT(pos("10"), pos("9"));
+    EXPECT_LT(pos("А") == listed.size() ? pos("а") : pos("Б"), pos("Я"));
+}
+
+TEST(FileSystem, HiddenNamesNeverAppearAndKindsAreTold) {
+    TempDir dir;
+    dir.write(".hidden", "");
+    dir.mkdir(".git");
+    dir.write("file.mp3", "");
+    dir.mkdir("folder.mp3");
+    ASSERT_EQ(::mkfifo((dir / "pipe.mp3").c_str(), 0600), 0);
+    std::filesystem::create_directory_symlink(dir / "folder.mp3", dir / "link");
+    std::filesystem::create_symlink(dir / "missing", dir / "dangling");
+    const auto entries = ListFolder(dir.path());
+    EXPECT_EQ(Names(entries), (std::vector<std::string>{"file.mp3", "folder.mp3", "link", "pipe.mp3"}));
+    EXPECT_EQ(entries[0].kind, EntryKind::File);
+    EXPECT_EQ(entries[1].kind, EntryKind::Folder);
+    EXPECT_EQ(entries[2].kind, EntryKind::Folder);
+    EXPECT_EQ(entries[3].kind, EntryKind::Other);
+    EXPECT_EQ(ListFilesWithExtension(dir.path(), ".MP3"), (std::vector<std::string>{"file.mp3"}));
+    EXPECT_TRUE(ListFolder(dir / "absent").empty());
+}
+
+TEST(FileSystem, OpeningNeverBlocksOnAFifoAndRefusesFolders) {
+    TempDir dir;
+    ASSERT_EQ(::mkfifo((dir / "x.mp3").c_str(), 0600), 0);
+    dir.mkdir("y.mp3");
+    EXPECT_FALSE(FileExists(dir / "x.mp3"));
+    EXPECT_THROW(ReadOnlyFile(dir / "x.mp3"), FileError);
+    EXPECT_THROW(ReadOnlyFile(dir / "y.mp3"), FileError);
+    EXPECT_THROW(ReadOnlyFile(dir / "absent.mp3"), FileError);
+    EXPECT_FALSE(ReadFileBytes(dir / "x.mp3", 10));
+}
+
+TEST(FileSystem, ReadAtReadsShortAtTheEnd) {
+    TempDir dir;
+    dir.write("f", "0123456789");
+    ReadOnlyFile f(dir / "F");
+    EXPECT_EQ(f.size(), 10u);
+    char buf[8] = {};
+    EXPECT_EQ(f.readAt(6, buf, 8), 4u);
+    EXPECT_EQ(std::string(buf, 4), "6789");
+    EXPECT_EQ(f.readAt(20, buf, 8), 0u);
+    EXPECT_EQ(ReadFileBytes(dir / "f", 3), "012");
+}
+
+TEST(FileSystem, ASymlinkLoopIsNeitherFileNorFolder) {
+    TempDir dir;
+    std::filesystem::create_symlink(dir / "loop2", dir / "loop1");
+    std::filesystem::create_symlink(dir / "loop1", dir / "loop2");
+    EXPECT_FALSE(FileExists(dir / "loop1"));
+    EXPECT_FALSE(DirectoryExists(dir / "loop1"));
+    EXPECT_TRUE(ListFolder(dir.path()).empty()); // cannot be examined: passed over
+}

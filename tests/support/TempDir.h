@@ -1,0 +1,33 @@
+#pragma once
+
+#include <string>
+#include <string_view>
+
+namespace testing_support {
+
+// A fresh folder under the system's temporary folder, removed with everything in it when the
+// object goes. Paths it hands out are absolute and never end in '/'.
+class TempDir {
+public:
+    TempDir();
+    ~TempDir();
+    TempDir(const TempDir&) = delete;
+    TempDir& operator=(const TempDir&) = delete;
+
+    const std::string& path() const { return path_; }
+    // path() + "/" + relative
+    std::string operator/(std::string_view relative) const;
+
+    // Creates the file (and its parent folders) with the given bytes; returns its path.
+    std::string write(std::string_view relative, std::string_view bytes) const;
+    // Creates the folder and its parents; returns its path.
+    std::string mkdir(std::string_view relative) const;
+
+private:
+    std::string path_;
+};
+
+// The whole contents of a file; throws std::runtime_error when it cannot be read.
+std::string ReadWholeFile(const std::string& path);
+
+} // namespace testing_support

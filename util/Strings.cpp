@@ -1,0 +1,36 @@
+#include "util/Strings.h"
+
+#include "util/TextCodec.h"
+
+namespace orbalon {
+
+namespace {
+
+bool IsBlankOrControl(char c) { return static_cast<unsigned char>(c) <= 32; }
+
+} // namespace
+
+std::string TrimLeft(std::string_view text) {
+    std::size_t b = 0;
+    while (b < text.size() && IsBlankOrControl(text[b]))
+        ++b;
+    return std::string(text.substr(b));
+}
+
+std::string TrimRight(std::string_view text) {
+    std::size_t e = text.size();
+    while (e > 0 && IsBlankOrControl(text[e - 1]))
+        --e;
+    return std::string(text.substr(0, e));
+}
+
+std::string Trim(std::string_view text) { return TrimLeft(TrimRight(text)); }
+
+std::size_t CharPos(std::string_view what, std::string_view text) {
+    const std::size_t at = text.find(what);
+    if (at == std::string_view::npos)
+        return 0;
+    return CharacterCount(text.substr(0, at)) + 1;
+}
+
+} // namespace orbalon
