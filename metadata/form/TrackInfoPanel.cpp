@@ -1,0 +1,37 @@
+// The track information panel: title, number and the file data of the selected track.
+
+#include "app/Main.h"
+#include "metadata/MP3Info.h"
+#include "metadata/form/TrackInfoText.h"
+
+namespace orbalon {
+
+namespace {
+
+void SetCaption(QLabel* label, const std::string& text) { label->setText(QString::fromStdString(text)); }
+
+} // namespace
+
+void TForm1::ShowTrackInfo() {
+    if (!TIni.ShowMP3Info) {
+        MP3InfoBox->hide();
+        TextMemo->resize(TextMemo->width(), Panel2->y() - TextMemo->y() - 8);
+        return;
+    }
+    const int i = TracksList->currentRow();
+    if (i < 0 || static_cast<std::size_t>(i) >= TrackFiles->size())
+        return;
+    SetCaption(TrackNameLabel, (*TrackTitles)[i]);
+    SetCaption(TrackNumberLabel, TrackNumberText((*TrackNumbers)[i]));
+    MP3Info1->Filename = TIni.AlbumDir + (*TrackFiles)[i] + ".mp3";
+    if (MP3Info1->Get()) {
+        for (QLabel* label : {MPEGverLabel, FrequencyLabel, BitRateLabel})
+            label->clear();
+        return;
+    }
+    SetCaption(MPEGverLabel, MpegVersionText(MP3Info1->MPEGver, MP3Info1->Layer));
+    SetCaption(FrequencyLabel, FrequencyText(MP3Info1->Frequency));
+    SetCaption(BitRateLabel, BitRateText(MP3Info1->BitRate));
+}
+
+} // namespace orbalon
