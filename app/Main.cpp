@@ -20,7 +20,7 @@
 #include "platform/IniFile.h"
 #include "platform/MessageBox.h"
 #include "platform/Registry.h"
-#include "catalogue/TextsBase.h"
+#include "catalogue/LyricsLookup.h"
 #include "metadata/ID3v1.h"
 #include "metadata/MP3Info.h"
 #include "playback/WinAmp.h"
@@ -267,7 +267,8 @@ void TForm1::BindEvents() {
 
 void TForm1::FormCreate() {
     TraceStep("load texts.dat");
-    Memo1Texts = std::make_unique<TextsBase>(TextsBase::Load(GetProgramDir() + "texts.dat"));
+    Memo1Texts = std::make_unique<LyricsCollection>(
+        LyricsCollection::LoadFromFile(GetProgramDir() + "texts.dat"));
     TraceStep("seed random");
     Random.seed(static_cast<std::uint32_t>(static_cast<std::int64_t>(Now() * kMsPerDay)));
     TraceStep("hints");

@@ -29,7 +29,7 @@ namespace orbalon {
 class TWinAmpControl;
 class Tmp3Tag;
 class TMP3Info;
-class TextsBase; // catalogue/: the lines of texts.dat with each title line's letter key
+class LyricsCollection; // catalogue/: the lines of texts.dat with each title line's letter key
 class TDM_Button;
 
 using TStringList = std::vector<std::string>;
@@ -80,7 +80,7 @@ public:
     // --- The catalogue lists: made by FormCreate, freed by FormDestroy ----------------------
     std::unique_ptr<TStringList> AlbumFolders, TrackFiles, TrackNumbers, TrackTitles, AlbumYears,
         AlbumYearIndex;
-    std::unique_ptr<TextsBase> Memo1Texts;
+    std::unique_ptr<LyricsCollection> Memo1Texts;
 
     // --- Program-wide state -----------------------------------------------------------------
     SettingsRecord TIni;

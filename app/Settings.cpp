@@ -64,8 +64,10 @@ bool LocateWinAmp(Registry& registry, const PlayerLocations& where, SettingsReco
         if (const auto stored = registry.ReadDword(kOptionKey, "ShowMP3Info"))
             s.ShowMP3Info = *stored != 0;
     } else {
-        registry.CreateKey(kOptionKey, {{"ShowMP3Info", s.ShowMP3Info ? 1u : 0u},
-                                        {"CloseWinAmpOnExit", s.CloseWinAmpOnExit ? 1u : 0u}});
+        // A registry that cannot be written leaves the config.ini values in force.
+        registry.SetValues(kOptionKey,
+                           {{"ShowMP3Info", std::uint32_t{s.ShowMP3Info ? 1u : 0u}},
+                            {"CloseWinAmpOnExit", std::uint32_t{s.CloseWinAmpOnExit ? 1u : 0u}}});
     }
 
     std::string candidate;

@@ -1,0 +1,103 @@
+#include <QComboBox>
+#include <algorithm>
+#include <QGroupBox>
+#include <QListWidget>
+#include <QPlainTextEdit>
+
+#include "WindowFixture.h"
+#include "skin/DM_Button.h"
+
+using namespace orbalon;
+using testing_support::WindowTest;
+
+using MainWindow = WindowTest;
+
+TEST_F(MainWindow, EmptyCollection) {
+    TForm1& f = OpenWindow();
+    ASSERT_EQ(f.MainBox->count(), 1);
+    EXPECT_EQ(f.MainBox->itemText(0), QString::fromUtf8("Исполнители не обнаружены!"));
+    EXPECT_EQ(f.MainBox->currentIndex(), -1);
+    EXPECT_FALSE(f.MainBox->currentText().isEmpty()); // the sample artist name stays
+    EXPECT_EQ(f.AlbumBox->count(), 0);
+    EXPECT_EQ(f.TracksList->count(), 0);
+    EXPECT_TRUE(f.AlbumImage->pixmap().isNull());
+    EXPECT_EQ(f.TextMemo->toPlainText(), "TextMemo");
+    EXPECT_EQ(f.windowTitle(), QString::fromUtf8("Музыкальная коллекция"));
+    EXPECT_EQ(f.size(), QSize(571, 405));
+    EXPECT_EQ(boxes.messages, std::vector<std::string>{"WinAmp не обнаружен!"});
+}
+
+TEST_F(MainWindow, CaptionFromConfig) {
+    program.write("config.ini", "[options]\r\ntitle=Гудон на даче\r\n");
+    TForm1& f = OpenWindow();
+    EXPECT_EQ(f.windowTitle(), QString::fromUtf8("Гудон на даче"));
+}
+
+TEST_F(MainWindow, ControlsSitWhereTheyBelong) {
+    TForm1& f = OpenWindow();
+    struct Control {
+        const char* name;
+        QRect rect;
+        bool visible;
+        const char* hintOrCaption;
+    } controls[] = {
+        {"AlbumImage", {8, 169, 230, 230}, true, "Обложка альбома"},
+        {"YearLabel", {253, 8, 201, 13}, true, "Год выпуска:"},
+        {"NormalBtnImage", {545, 80, 215, 40}, false, ""},
+        {"ButtonsImage", {253, 361, 215, 39}, true, ""},
+        {"OnBtnImage", {545, 32, 215, 40}, false, ""},
+        {"Image3", {24, 224, 50, 50}, false, ""},
+        {"Bevel1", {8, 169, 230, 230}, true, ""},
+        {"TextMemo", {253, 64, 305, 196}, true, ""},
+        {"TracksList", {8, 56, 230, 112}, true, "Записи"},
+        {"Panel2", {485, 361, 73, 33}, true, ""},
+        {"Label1", {6, 6, 59, 19}, false, "00:00"},
+        {"MP3InfoBox", {253, 260, 305, 97}, true, "Информация о файле"},
+        {"MainBox", {8, 8, 230, 21}, true, "Испольнитель"},
+        {"AlbumBox", {8, 32, 230, 21}, true, "Альбом"},
+        {"DM_Button1", {253, 32, 75, 25}, true, "Слайды"},
+        {"DM_Button2", {368, 32, 75, 25}, true, "Клипы"},
+        {"DM_Button3", {483, 32, 75, 25}, true, "Прочее"},
+        {"Memo1", {536, 240, 49, 49}, false, ""},
+    };
+    for (const auto& c : controls) {
+        auto* w = f.findChild<QWidget*>(c.name);
+        ASSERT_NE(w, nullptr) << c.name;
+        EXPECT_EQ(w->geometry(), c.rect) << c.name;
+        EXPECT_EQ(w->accessibleDescription(), c.name) << c.name;
+        EXPECT_EQ(w->accessibleName(), QString::fromUtf8(c.hintOrCaption)) << c.name;
+        EXPECT_EQ(!w->isHidden(), c.visible) << c.name;
+    }
+    EXPECT_EQ(f.TrackNumberLabel->text(), QString::fromUtf8("Номер записи: 10"));
+    EXPECT_EQ(f.LayerLabel->text(), QString());
+    EXPECT_EQ(f.Label1->text(), "00:00");
+    EXPECT_FALSE(f.windowFlags() & Qt::WindowMaximizeButtonHint);
+    EXPECT_EQ(f.palette().color(QPalette::Window), QColor(192, 192, 192));
+    EXPECT_EQ(f.Panel2->palette().color(QPalette::Window), QColor(192, 192, 192));
+    EXPECT_EQ(f.TracksList->palette().color(QPalette::Base), QColor(166, 202, 240));
+    EXPECT_EQ(f.TextMemo->palette().color(QPalette::Base), QColor(255, 251, 240));
+    EXPECT_EQ(f.Timer1->interval(), 100);
+    EXPECT_FALSE(f.Timer1->isActive());
+    EXPECT_EQ(f.Timer2->interval(), 1000);
+    EXPECT_TRUE(f.Timer2->isActive());
+    EXPECT_EQ(f.ButtonsHintTimer->interval(), 400);
+    EXPECT_TRUE(f.ButtonsHintTimer->isActive());
+}
+
+TEST_F(MainWindow, FocusOrder) {
+    TForm1& f = OpenWindow();
+    const std::vector<QWidget*> expected = {f.MainBox,  f.AlbumBox,   f.TracksList,
+                                            f.MP3InfoBox, f.TextMemo, f.Panel2,
+                                            f.DM_Button1, f.DM_Button2, f.DM_Button3, f.Memo1};
+    // Walk the chain once round from the artist chooser, keeping the controls of the table (a
+    // chooser's own line edit sits in the chain behind it).
+    std::vector<QWidget*> seen;
+    QWidget* w = f.MainBox;
+    do {
+        if (std::find(expected.begin(), expected.end(), w) != expected.end() &&
+            std::find(seen.begin(), seen.end(), w) == seen.end())
+            seen.push_back(w);
+        w = w->nextInFocusChain();
+    } while (w != f.MainBox && seen.size() < expected.size() + 1);
+    EXPECT_EQ(seen, expected);
+}

@@ -1,0 +1,171 @@
+#include <cstdlib>
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include "app/Settings.h"
+#include "platform/IniFile.h"
+#include "platform/Registry.h"
+#include "support/TempDir.h"
+
+using namespace orbalon;
+using testing_support::TempDir;
+
+namespace {
+
+struct Loaded {
+    SettingsRecord settings;
+    ConfigValues config;
+};
+
+Loaded ReadConfigText(const std::string& text) {
+    TempDir dir;
+    dir.write("config.ini", text);
+    const IniFile ini(dir / "config.ini");
+    Loaded l;
+    l.config = ReadConfig(ini, l.settings);
+    return l;
+}
+
+class PathOverride {
+public:
+    explicit PathOverride(const std::string& path) : old_(std::getenv("PATH") ? std::getenv("PATH") : "") {
+        ::setenv("PATH", path.c_str(), 1);
+    }
+    ~PathOverride() { ::setenv("PATH", old_.c_str(), 1); }
+
+private:
+    std::string old_;
+};
+
+std::string MakeProgram(const TempDir& dir, const std::string& relative) {
+    const std::string path = dir.write(relative, "#!/bin/sh\n");
+    ::chmod(path.c_str(), 0755);
+    return path;
+}
+
+} // namespace
+
+TEST(Settings, DefaultsWithoutConfig) {
+    const Loaded l = ReadConfigText("");
+    EXPECT_EQ(l.settings.MainDir, "mp3");
+    EXPECT_EQ(l.settings.MusicDir, "Альбомы");
+    EXPECT_EQ(l.settings.TextsDir, "Тексты");
+    EXPECT_EQ(l.settings.ImagesDir, "Слайды");
+    EXPECT_EQ(l.settings.VideoDir, "Клипы");
+    EXPECT_EQ(l.settings.OthersDir, "Прочее");
+    EXPECT_EQ(l.settings.WinAmpExe, "WinAmp");
+    EXPECT_TRUE(l.settings.ShowMP3Info);
+    EXPECT_FALSE(l.config.CloseWinAmpOnExit);
+    EXPECT_EQ(l.config.Title, "Музыкальная коллекция");
+}
+
+TEST(Settings, ConfigKeysInAnyCase) {
+    struct Case {
+        const char* name;
+        std::string ini;
+        std::string title;
+        bool show, close;
+        std::string main;
+    } cases[] = {
+        {"one section in mixed case serves all three",
+         "[oPtIoNs]\nTitle=Моя коллекция\nshowmp3info=0\nCloseWinAmpOnExit=1\n", "Моя коллекция",
+         false, true, "mp3"},
+        {"first section of a name wins",
+         "[Options]\nTITLE=first\n[OPTIONS]\nTITLE=second\nSHOWMP3INFO=0\n", "first", true, false,
+         "mp3"},
+        {"hex and not-a-number", "[Options]\nSHOWMP3INFO=0x0\nCLOSEWINAMPONEXIT=yes\n",
+         "Музыкальная коллекция", false, false, "mp3"},
+        {"quotes and blanks around the value, backslashes in folders",
+         "[Directories]\nMAIN = \"D:\\Музыка\\mp3\" \n[Options]\nTITLE='  Gudon  '",
+         "  Gudon  ", true, false, "D:/Музыка/mp3"},
+        {"absolute root", "[Directories]\r\nMAIN=/srv/music\r\n", "Музыкальная коллекция", true,
+         false, "/srv/music"},
+        {"binary garbage", std::string("\x00\xFF[\x01=\n=\xFE\xFF", 9), "Музыкальная коллекция",
+         true, false, "mp3"},
+    };
+    for (const auto& c : cases) {
+        const Loaded l = ReadConfigText(c.ini);
+        EXPECT_EQ(l.config.Title, c.title) << c.name;
+        EXPECT_EQ(l.settings.ShowMP3Info, c.show) << c.name;
+        EXPECT_EQ(l.config.CloseWinAmpOnExit, c.close) << c.name;
+        EXPECT_EQ(l.settings.MainDir, c.main) << c.name;
+    }
+}
+
+TEST(Settings, CollectionRoot) {
+    EXPECT_EQ(CollectionRoot("/opt/orbalon/", "mp3"), "/opt/orbalon/mp3");
+    EXPECT_EQ(CollectionRoot("/opt/orbalon/", "/srv/music"), "/srv/music");
+}
+
+TEST(Settings, FirstRunCreatesTheOptionKeyAndLaterRunsFollowIt) {
+    TempDir dir;
+    const std::string reg = dir / "HKCU.reg";
+    const PlayerLocations where{dir / "prog/", dir / "installed/orbalon-player"};
+    {
+        Registry registry(reg);
+        SettingsRecord s;
+        s.ShowMP3Info = false; // from config.ini
+        LocateWinAmp(registry, where, s);
+        EXPECT_FALSE(s.ShowMP3Info);
+    }
+    Registry registry(reg);
+    EXPECT_EQ(registry.ReadDword(kOptionKey, "ShowMP3Info"), 0u);
+    EXPECT_EQ(registry.ReadDword(kOptionKey, "CloseWinAmpOnExit"), 0u);
+    // config.ini now says 1: the registry keeps deciding.
+    SettingsRecord s;
+    s.ShowMP3Info = true;
+    LocateWinAmp(registry, where, s);
+    EXPECT_FALSE(s.ShowMP3Info);
+}
+
+TEST(Settings, DamagedOrUnwritableRegistryLeavesTheConfigValues) {
+    TempDir dir;
+    const std::string damaged = dir.write("HKCU.reg", "\x01\x02 not a registry file [[[");
+    const PlayerLocations where{dir / "prog/", dir / "none"};
+    SettingsRecord s;
+    s.ShowMP3Info = false;
+    Registry registry(damaged);
+    LocateWinAmp(registry, where, s);
+    EXPECT_FALSE(s.ShowMP3Info);
+    EXPECT_EQ(testing_support::ReadWholeFile(damaged), "\x01\x02 not a registry file [[[");
+
+    // A folder that cannot be made, even by root: its parent is a plain file.
+    dir.write("plain", "");
+    Registry unwritable(dir / "plain/orbalon/HKCU.reg");
+    SettingsRecord t;
+    t.ShowMP3Info = false;
+    LocateWinAmp(unwritable, where, t);
+    EXPECT_FALSE(t.ShowMP3Info);
+    EXPECT_FALSE(Registry(dir / "plain/orbalon/HKCU.reg").KeyExists(kOptionKey));
+}
+
+TEST(Settings, PlayerCandidatesInOrder) {
+    TempDir dir;
+    const std::string winampFolder = dir.mkdir("winamp");
+    const std::string programDir = dir.mkdir("prog") + "/";
+    const std::string installed = dir / "installed/orbalon-player";
+    const PathOverride path(dir / "bin");
+
+    const auto locate = [&](const std::string& configured) {
+        Registry registry(dir / "HKCU.reg");
+        SettingsRecord s;
+        s.WinAmpExe = configured;
+        const bool found = LocateWinAmp(registry, {programDir, installed}, s);
+        return std::make_pair(found, s.WinAmpExe);
+    };
+
+    // Nothing anywhere: the last candidate stays, and the caller is told.
+    EXPECT_EQ(locate("WinAmp"), std::make_pair(false, installed));
+    MakeProgram(dir, "installed/orbalon-player");
+    EXPECT_EQ(locate("WinAmp"), std::make_pair(true, installed));
+    MakeProgram(dir, "prog/orbalon-player");
+    EXPECT_EQ(locate("WinAmp"), std::make_pair(true, programDir + "orbalon-player"));
+    MakeProgram(dir, "bin/WinAmp");
+    EXPECT_EQ(locate("WinAmp"), std::make_pair(true, std::string("WinAmp")));
+    // The registry's folder wins over WINAMPRUN once it holds the player.
+    dir.write("HKCU.reg", "Windows Registry Editor Version 5.00\r\n\r\n[HKEY_CURRENT_USER\\Software\\Winamp]\r\n@=\"" +
+                              winampFolder + "\"\r\n");
+    EXPECT_EQ(locate("WinAmp"), std::make_pair(true, std::string("WinAmp")));
+    MakeProgram(dir, "winamp/orbalon-player");
+    EXPECT_EQ(locate("WinAmp"), std::make_pair(true, winampFolder + "/orbalon-player"));
+}
