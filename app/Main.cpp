@@ -224,12 +224,12 @@ void TForm1::CreateControls() {
     mp3Tag1 = std::make_unique<Tmp3Tag>();
     MP3Info1 = std::make_unique<TMP3Info>();
 
+    // The focus order of the windowed controls; the info box and the time panel are in it too but
+    // never take the focus, so the chain links the others around them.
     QWidget::setTabOrder(MainBox, AlbumBox);
     QWidget::setTabOrder(AlbumBox, TracksList);
-    QWidget::setTabOrder(TracksList, MP3InfoBox);
-    QWidget::setTabOrder(MP3InfoBox, TextMemo);
-    QWidget::setTabOrder(TextMemo, Panel2);
-    QWidget::setTabOrder(Panel2, DM_Button1);
+    QWidget::setTabOrder(TracksList, TextMemo);
+    QWidget::setTabOrder(TextMemo, DM_Button1);
     QWidget::setTabOrder(DM_Button1, DM_Button2);
     QWidget::setTabOrder(DM_Button2, DM_Button3);
     QWidget::setTabOrder(DM_Button3, Memo1);

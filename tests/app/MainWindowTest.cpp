@@ -86,18 +86,19 @@ TEST_F(MainWindow, ControlsSitWhereTheyBelong) {
 
 TEST_F(MainWindow, FocusOrder) {
     TForm1& f = OpenWindow();
-    const std::vector<QWidget*> expected = {f.MainBox,  f.AlbumBox,   f.TracksList,
-                                            f.MP3InfoBox, f.TextMemo, f.Panel2,
-                                            f.DM_Button1, f.DM_Button2, f.DM_Button3, f.Memo1};
-    // Walk the chain once round from the artist chooser, keeping the controls of the table (a
-    // chooser's own line edit sits in the chain behind it).
-    std::vector<QWidget*> seen;
+    // The controls that take the focus by Tab, walked once round the chain from the artist
+    // chooser (a chooser's line edit and a text box's viewport sit in the chain behind them).
+    const std::vector<QWidget*> expected = {f.MainBox,    f.AlbumBox,   f.TracksList, f.TextMemo,
+                                            f.DM_Button1, f.DM_Button2, f.DM_Button3};
+    std::vector<std::string> seen;
     QWidget* w = f.MainBox;
     do {
-        if (std::find(expected.begin(), expected.end(), w) != expected.end() &&
-            std::find(seen.begin(), seen.end(), w) == seen.end())
-            seen.push_back(w);
+        if (std::find(expected.begin(), expected.end(), w) != expected.end())
+            seen.push_back(w->objectName().toStdString());
         w = w->nextInFocusChain();
-    } while (w != f.MainBox && seen.size() < expected.size() + 1);
-    EXPECT_EQ(seen, expected);
+    } while (w != f.MainBox);
+    std::vector<std::string> names;
+    for (QWidget* e : expected)
+        names.push_back(e->objectName().toStdString());
+    EXPECT_EQ(seen, names);
 }

@@ -1,0 +1,46 @@
+#pragma once
+
+// The rules of the play commands that need no window: the Alt add mode, where previous and next
+// from here move the selection, what one run of the track queue does, and the parameter strings
+// that hand a file to the player on its command line.
+
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace orbalon {
+
+// One key event's Alt state against the last one. The add mode follows only a change of the key,
+// so a command that has switched the mode off keeps it off while Alt stays down.
+void TrackAltState(bool altDown, bool& addMode, bool& lastAltState);
+
+// The entry that previous from here selects: the one above the selection; nothing at the first
+// entry or without a selection. selected is -1 when nothing is selected.
+std::optional<int> PreviousFromHere(int selected);
+// The entry that next from here selects: the one below the selection, the first one when nothing
+// is selected; nothing at the last entry or in an empty list.
+std::optional<int> NextFromHere(int selected, int count);
+
+// What one run of the track queue sends, in this order: a cleared playlist, one added file per
+// track (list order), then play.
+struct QueueRun {
+    bool clearFirst = false;
+    std::vector<int> tracks;
+    bool playAfter = false;
+
+    bool operator==(const QueueRun&) const = default;
+};
+
+// The run over a list whose entries carry the given check marks. checkedOnly takes only the
+// checked entries; append neither clears before nor plays after. Play follows only when a track
+// was added.
+QueueRun PlanQueueRun(const std::vector<bool>& checked, bool checkedOnly, bool append);
+
+// The player's parameter string that plays fileName in place of its playlist: the name quoted,
+// or empty (which only starts the player) for an empty name.
+std::string OpenParameters(std::string_view fileName);
+// The player's parameter string that appends fileName to its playlist: "/Add" and the quoted name.
+std::string AddParameters(std::string_view fileName);
+
+} // namespace orbalon

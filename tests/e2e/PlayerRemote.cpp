@@ -1,0 +1,30 @@
+// A remote for the running player, for scripts: "position" prints the playing position in
+// milliseconds (-1 when nothing plays or no player runs), "stop" stops it, "close" closes it.
+
+#include <cstdio>
+#include <cstring>
+
+#include "playback/WinAmp.h"
+
+int main(int argc, char** argv) {
+    if (argc != 2) {
+        std::fprintf(stderr, "usage: %s position|stop|close\n", argv[0]);
+        return 2;
+    }
+    orbalon::TWinAmpControl player;
+    player.GoFindWinAmp();
+    if (std::strcmp(argv[1], "position") == 0) {
+        std::printf("%d\n", player.GetPlayingTime());
+        return 0;
+    }
+    if (std::strcmp(argv[1], "stop") == 0) {
+        player.Stop();
+        return 0;
+    }
+    if (std::strcmp(argv[1], "close") == 0) {
+        player.CloseWinAmp();
+        return 0;
+    }
+    std::fprintf(stderr, "unknown command: %s\n", argv[1]);
+    return 2;
+}

@@ -1,0 +1,448 @@
+// The play commands in a real main window, against a listening window of the player's class that
+// records every message it receives, and the shell's recorder in place of real starts.
+
+#include "app/WindowFixture.h"
+#include "platform/Shell.h"
+#include "platform/WindowMessages.h"
+#include "playback/WinAmp.h"
+#include "util/Clock.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QKeyEvent>
+#include <QSignalBlocker>
+#include <atomic>
+#include <chrono>
+#include <filesystem>
+#include <functional>
+#include <mutex>
+#include <ostream>
+#include <string>
+#include <thread>
+#include <vector>
+
+namespace orbalon {
+
+// Readable failures.
+void PrintTo(const WindowMessage& m, std::ostream* os) {
+    *os << "{msg " << m.msg << ", wParam " << m.wParam << ", lParam " << m.lParam << ", dwData "
+        << m.dwData << ", data \"" << m.data << "\"}";
+}
+void PrintTo(const ShellCall& call, std::ostream* os) {
+    *os << call.program;
+    for (const std::string& argument : call.arguments)
+        *os << " [" << argument << "]";
+}
+
+namespace {
+
+using testing_support::ReadWholeFile;
+
+const std::string kPlayer = "/opt/player/orbalon-player";
+const std::string kAlbum = "mp3/Артист/Альбомы/Альбом";
+const char* const kTracks[] = {"01 - a.mp3", "02 - b.mp3", "03 - c.mp3"};
+
+WindowMessage Command(std::uint64_t id) {
+    return {WM_COMMAND, id, 0, 0, ""};
+}
+const WindowMessage kPrev = Command(40044), kPlay = Command(40045), kPause = Command(40046),
+                    kStop = Command(40047), kNext = Command(40048), kFadeOut = Command(40147);
+const WindowMessage kClear{WM_USER, 0, 101, 0, ""};
+const WindowMessage kPositionQuery{WM_USER, 0, 105, 0, ""};
+WindowMessage Added(const std::string& path) {
+    return {WM_COPYDATA, 0, 0, 100, path + std::string(1, '\0')};
+}
+
+// Stands in for the player: answers the position query with position, everything else with 1.
+class RecordingPlayer {
+public:
+    RecordingPlayer() {
+        window_ = MessageWindow::Create("Winamp v1.x", [this](const WindowMessage& m) {
+            const std::lock_guard lock(mutex_);
+            received_.push_back(m);
+            return m == kPositionQuery ? position.load() : 1;
+        });
+    }
+    bool listening() const { return window_ != nullptr; }
+    std::vector<WindowMessage> Take() {
+        const std::lock_guard lock(mutex_);
+        return std::exchange(received_, {});
+    }
+    std::atomic<std::int32_t> position{-1};
+
+private:
+    std::mutex mutex_;
+    std::vector<WindowMessage> received_;
+    std::unique_ptr<MessageWindow> window_;
+};
+
+class PlayCommands : public testing_support::WindowTest {
+protected:
+    PlayCommands() {
+        for (const char* track : kTracks)
+            program.write(kAlbum + "/" + track, "");
+        previousShell_ = SetShellRecorderForTests([this](const ShellCall& call) {
+            shellCalls.push_back(call);
+            return true;
+        });
+    }
+    ~PlayCommands() override {
+        form.reset();
+        SetShellRecorderForTests(previousShell_);
+        SetClockForTests({});
+    }
+
+    TForm1& Open() {
+        TForm1& f = OpenWindow();
+        f.TIni.WinAmpExe = kPlayer;
+        return f;
+    }
+    void StartPlayer() {
+        player.reset(); // one window of the class at a time
+        player = std::make_unique<RecordingPlayer>();
+        ASSERT_TRUE(player->listening());
+    }
+    std::vector<WindowMessage> Received() {
+        return player ? player->Take() : std::vector<WindowMessage>{};
+    }
+    std::vector<ShellCall> TakeShellCalls() { return std::exchange(shellCalls, {}); }
+
+    std::string AlbumDir() const { return program / kAlbum + "/"; }
+    std::string Track(int i) const { return AlbumDir() + kTracks[i]; }
+    ShellCall Opened(const std::string& path) const { return {kPlayer, {path}}; }
+    ShellCall AddedByShell(const std::string& path) const { return {kPlayer, {"/Add", path}}; }
+
+    void Select(int row) {
+        const QSignalBlocker quiet(form->TracksList);
+        form->TracksList->setCurrentRow(row);
+    }
+    void Check(const std::vector<int>& rows) {
+        for (int i = 0; i < form->TracksList->count(); ++i)
+            form->TracksList->item(i)->setCheckState(Qt::Unchecked);
+        for (const int row : rows)
+            form->TracksList->item(row)->setCheckState(Qt::Checked);
+    }
+    // Key events as the window receives them, through its key preview.
+    void AltKey(QEvent::Type type, Qt::KeyboardModifiers before) {
+        QKeyEvent event(type, Qt::Key_Alt, before);
+        QApplication::sendEvent(form->TracksList, &event);
+    }
+    void HoldAlt() { AltKey(QEvent::KeyPress, Qt::NoModifier); }
+    void ReleaseAlt() { AltKey(QEvent::KeyRelease, Qt::AltModifier); }
+    // The 200 ms wait of the from-here commands passes at once.
+    void SteppingClock() {
+        SetClockForTests([t = 0.5]() mutable { return t += 100.0 / kMsPerDay; });
+    }
+
+    std::vector<ShellCall> shellCalls;
+    std::unique_ptr<RecordingPlayer> player;
+
+private:
+    ShellRecorder previousShell_;
+};
+
+TEST_F(PlayCommands, TheAlbumIsOpenWithItsTracks) {
+    TForm1& f = Open();
+    ASSERT_EQ(f.TracksList->count(), 3);
+    EXPECT_EQ(f.TIni.AlbumDir, AlbumDir());
+    for (int i = 0; i < 3; ++i)
+        EXPECT_EQ(f.TrackPath(i), Track(i));
+}
+
+TEST_F(PlayCommands, SelectedTrackIsOpenedOrAddedByMode) {
+    TForm1& f = Open();
+    struct Case {
+        const char* what;
+        int row;
+        bool addMode, playerRuns;
+        std::vector<ShellCall> shell;
+        std::vector<WindowMessage> messages;
+    };
+    const Case cases[] = {
+        {"no selection", -1, false, true, {}, {}},
+        {"no selection, add mode", -1, true, false, {}, {}},
+        {"no player: started with the track", 1, false, false, {Opened(Track(1))}, {}},
+        {"a running player is not asked", 1, false, true, {Opened(Track(1))}, {}},
+        {"add to the running player", 2, true, true, {}, {Added(Track(2))}},
+        {"add with no player", 2, true, false, {AddedByShell(Track(2))}, {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        if (c.playerRuns)
+            StartPlayer();
+        else
+            player.reset();
+        Select(c.row);
+        f.AddMode = c.addMode;
+        f.PlayActionExecute();
+        EXPECT_EQ(TakeShellCalls(), c.shell);
+        EXPECT_EQ(Received(), c.messages);
+    }
+    Select(0);
+    f.AddMode = false;
+    emit f.TracksList->itemDoubleClicked(f.TracksList->item(0)); // TracksListDblClick
+    EXPECT_EQ(TakeShellCalls(), std::vector{Opened(Track(0))});
+}
+
+TEST_F(PlayCommands, CheckedTracksGoInOneTickOfTheQueue) {
+    TForm1& f = Open();
+    StartPlayer();
+    struct Case {
+        const char* what;
+        bool alt;
+        std::vector<int> checked;
+        std::vector<WindowMessage> run;
+    };
+    const Case cases[] = {
+        {"replace and play", false, {0, 2}, {kClear, Added(Track(0)), Added(Track(2)), kPlay}},
+        {"add mode neither clears nor plays", true, {0, 2}, {Added(Track(0)), Added(Track(2))}},
+        {"nothing checked: cleared, not played", false, {}, {kClear}},
+        {"nothing checked, add mode: nothing", true, {}, {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        if (c.alt)
+            HoldAlt();
+        else
+            ReleaseAlt();
+        Check(c.checked);
+        f.SpeedButton3Click();
+        EXPECT_TRUE(f.Timer1->isActive());
+        EXPECT_EQ(Received(), std::vector<WindowMessage>{}); // all waits for the tick
+        f.Timer1Timer();
+        EXPECT_EQ(Received(), c.run);
+        EXPECT_FALSE(f.Timer1->isActive());
+    }
+    EXPECT_EQ(TakeShellCalls(), std::vector<ShellCall>{});
+}
+
+TEST_F(PlayCommands, QueueStartsThePlayerAndRunsOnceItsWindowExists) {
+    TForm1& f = Open();
+    Check({0});
+    f.SpeedButton3Click();
+    EXPECT_EQ(TakeShellCalls(), (std::vector{ShellCall{kPlayer, {}}})); // started with no file
+    f.Timer1Timer();
+    EXPECT_TRUE(f.Timer1->isActive()); // still waiting
+    f.SpeedButton3Click();             // asked again while waiting
+    EXPECT_EQ(TakeShellCalls(), (std::vector{ShellCall{kPlayer, {}}}));
+    Check({1}); // the run takes the marks of its own tick
+    StartPlayer();
+    f.Timer1Timer();
+    EXPECT_EQ(Received(), (std::vector{kClear, Added(Track(1)), kPlay}));
+    EXPECT_FALSE(f.Timer1->isActive());
+    EXPECT_EQ(TakeShellCalls(), std::vector<ShellCall>{});
+}
+
+TEST_F(PlayCommands, QueueOfAnEmptyListDoesNotStart) {
+    TForm1& f = Open();
+    f.TracksList->clear();
+    f.SpeedButton3Click();
+    EXPECT_FALSE(f.Timer1->isActive());
+    EXPECT_EQ(TakeShellCalls(), std::vector<ShellCall>{});
+}
+
+TEST_F(PlayCommands, NextFromHereLeavesAddModeOffWhileAltIsHeld) {
+    TForm1& f = Open();
+    StartPlayer();
+    SteppingClock();
+    int selectionEvents = 0;
+    QObject::connect(f.TracksList, &QListWidget::currentRowChanged, [&] { ++selectionEvents; });
+    Select(0);
+    HoldAlt();
+    ASSERT_TRUE(f.AddMode);
+    f.SPeedButton7Click();
+    EXPECT_EQ(TakeShellCalls(), std::vector{Opened(Track(1))}); // played alone
+    EXPECT_EQ(f.TracksList->currentRow(), 1);
+    EXPECT_EQ(selectionEvents, 0); // the selection handling does not run
+    EXPECT_FALSE(f.AddMode);
+    HoldAlt(); // the key repeats while held
+    f.SPeedButton7Click();
+    EXPECT_EQ(Received(), std::vector{kNext});
+    EXPECT_EQ(f.TracksList->currentRow(), 1);
+    ReleaseAlt();
+    HoldAlt();
+    EXPECT_TRUE(f.AddMode);
+}
+
+TEST_F(PlayCommands, FromHereStopsAtTheEndsOfTheList) {
+    TForm1& f = Open();
+    StartPlayer();
+    SteppingClock();
+    struct Case {
+        const char* what;
+        void (TForm1::*command)();
+        int from, to;
+        std::vector<ShellCall> shell;
+    };
+    const Case cases[] = {
+        {"previous at the first entry", &TForm1::SPeedButton6Click, 0, 0, {}},
+        {"next at the last entry", &TForm1::SPeedButton7Click, 2, 2, {}},
+        {"next with no selection", &TForm1::SPeedButton7Click, -1, 0, {Opened(Track(0))}},
+        {"previous", &TForm1::SPeedButton6Click, 2, 1, {Opened(Track(1))}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Select(c.from);
+        f.AddMode = true;
+        (f.*c.command)();
+        EXPECT_EQ(f.TracksList->currentRow(), c.to);
+        EXPECT_EQ(TakeShellCalls(), c.shell);
+        EXPECT_EQ(Received(), std::vector<WindowMessage>{});
+    }
+}
+
+TEST_F(PlayCommands, TransportCommandsNeedARunningPlayer) {
+    TForm1& f = Open();
+    struct Case {
+        void (TForm1::*command)();
+        bool addMode;
+        WindowMessage sent;
+    };
+    const Case cases[] = {
+        {&TForm1::SPeedButton6Click, false, kPrev},  {&TForm1::SPeedButton7Click, false, kNext},
+        {&TForm1::SPeedButton4Click, false, kPause}, {&TForm1::SPeedButton4Click, true, kPause},
+        {&TForm1::SPeedButton5Click, false, kStop},  {&TForm1::SPeedButton5Click, true, kFadeOut},
+    };
+    for (const bool playerRuns : {true, false}) {
+        if (playerRuns)
+            StartPlayer();
+        else
+            player.reset();
+        for (const Case& c : cases) {
+            SCOPED_TRACE(testing::Message() << "running " << playerRuns << ", message "
+                                            << c.sent.wParam << ", add " << c.addMode);
+            Select(1);
+            f.AddMode = c.addMode;
+            (f.*c.command)();
+            EXPECT_EQ(Received(), playerRuns ? std::vector{c.sent} : std::vector<WindowMessage>{});
+            EXPECT_EQ(f.TracksList->currentRow(), 1);
+        }
+    }
+    // Previous and next from here with no player neither move nor play.
+    for (auto command : {&TForm1::SPeedButton6Click, &TForm1::SPeedButton7Click}) {
+        f.AddMode = true;
+        (f.*command)();
+        EXPECT_EQ(f.TracksList->currentRow(), 1);
+        EXPECT_TRUE(f.AddMode);
+    }
+    EXPECT_EQ(TakeShellCalls(), std::vector<ShellCall>{});
+}
+
+TEST_F(PlayCommands, WholeAlbumPrefersItsPlaylist) {
+    TForm1& f = Open();
+    const std::string dir = AlbumDir();
+    struct Case {
+        const char* what;
+        std::vector<const char*> files;
+        bool addMode, playerRuns;
+        std::vector<ShellCall> shell;
+        std::vector<WindowMessage> messages;
+    };
+    const Case cases[] = {
+        {"playlist.m3u before list.m3u",
+         {"playlist.m3u", "list.m3u"},
+         false,
+         true,
+         {Opened(dir + "playlist.m3u")},
+         {}},
+        {"named after the album", {"Альбом.m3u"}, false, false, {Opened(dir + "Альбом.m3u")}, {}},
+        {"list.m3u added to the running player",
+         {"list.m3u"},
+         true,
+         true,
+         {},
+         {Added(dir + "list.m3u")}},
+        {"list.m3u added with no player",
+         {"list.m3u"},
+         true,
+         false,
+         {AddedByShell(dir + "list.m3u")},
+         {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        for (const char* file : c.files)
+            program.write(kAlbum + "/" + file, "#EXTM3U\n");
+        if (c.playerRuns)
+            StartPlayer();
+        else
+            player.reset();
+        f.AddMode = c.addMode;
+        f.SpeedButton2Click();
+        EXPECT_FALSE(f.Timer1->isActive());
+        EXPECT_EQ(TakeShellCalls(), c.shell);
+        EXPECT_EQ(Received(), c.messages);
+        for (const char* file : c.files)
+            std::filesystem::remove(program / kAlbum + "/" + file);
+    }
+}
+
+TEST_F(PlayCommands, WholeAlbumWithoutPlaylistQueuesEveryTrack) {
+    TForm1& f = Open();
+    StartPlayer();
+    Check({1});
+    f.QueueCheckedOnly = true;
+    f.SpeedButton2Click();
+    EXPECT_FALSE(f.QueueCheckedOnly);
+    f.Timer1Timer();
+    EXPECT_EQ(Received(),
+              (std::vector{kClear, Added(Track(0)), Added(Track(1)), Added(Track(2)), kPlay}));
+}
+
+TEST_F(PlayCommands, PlaylistThatVanishedIsNotHandedOver) {
+    TForm1& f = Open();
+    f.PlayAlbumPlaylist(AlbumDir() + "playlist.m3u");
+    EXPECT_EQ(TakeShellCalls(), std::vector<ShellCall>{});
+}
+
+TEST_F(PlayCommands, PositionShowsMinutesAndSecondsElseTheArtist) {
+    TForm1& f = Open();
+    struct Case {
+        bool playerRuns;
+        std::int32_t position;
+        const char* artist;
+        const char* caption;
+        bool visible;
+    };
+    const Case cases[] = {
+        {true, 999, "Абвгд", "Абвгд", true},      {true, 1000, "Абвгд", "00:01", true},
+        {true, 65'432, "Абвгде", "01:05", true},  {true, 3'725'000, "Абвгд", "02:05", true},
+        {true, -1, "Абвгде", "Абвгде", false},    {false, 5000, "Абвгд", "Абвгд", true},
+        {false, 5000, "Абвгде", "Абвгде", false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.position << " " << c.artist << " " << c.playerRuns);
+        if (c.playerRuns) {
+            StartPlayer();
+            player->position = c.position;
+        } else {
+            player.reset();
+        }
+        f.MainBox->setEditText(QString::fromUtf8(c.artist));
+        f.Timer2Timer();
+        EXPECT_EQ(f.Label1->text(), QString::fromUtf8(c.caption));
+        EXPECT_EQ(!f.Label1->isHidden(), c.visible);
+        EXPECT_EQ(Received(),
+                  c.playerRuns ? std::vector{kPositionQuery} : std::vector<WindowMessage>{});
+    }
+}
+
+// One start for real: the player is a script that writes down the arguments it was given.
+TEST_F(PlayCommands, TheShellHandsTheNameOverExactly) {
+    TForm1& f = Open();
+    const std::string out = program / "arguments.txt";
+    const std::string script =
+        program.write("recorder.sh", "#!/bin/sh\nprintf '%s\\n' \"$@\" > '" + out +
+                                         ".part' && mv '" + out + ".part' '" + out + "'\n");
+    std::filesystem::permissions(script, std::filesystem::perms::owner_all);
+    f.TIni.WinAmpExe = script;
+    SetShellRecorderForTests({});
+    const std::string name = AlbumDir() + "say \"hi\" \\";
+    f.AddToWinAmp(name);
+    for (int i = 0; i < 1000 && !std::filesystem::exists(out); ++i)
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    EXPECT_EQ(ReadWholeFile(out), "/Add\n" + name + "\n");
+}
+
+} // namespace
+} // namespace orbalon
