@@ -1,0 +1,540 @@
+#include "platform/WindowMessages.h"
+
+#include <algorithm>
+#include <atomic>
+#include <cerrno>
+#include <cstdlib>
+#include <dirent.h>
+#include <fcntl.h>
+#include <mutex>
+#include <poll.h>
+#include <sys/eventfd.h>
+#include <sys/file.h>
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <sys/un.h>
+#include <system_error>
+#include <thread>
+#include <unistd.h>
+#include <utility>
+#include <vector>
+
+namespace orbalon {
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+// Connections being read at once; more wait in the listen queue (and give up on their own).
+constexpr std::size_t kMaxOpenConnections = 64;
+// How long the listener stops accepting when the process has no descriptor left.
+constexpr std::chrono::milliseconds kAcceptPause{100};
+
+class UniqueFd {
+public:
+    UniqueFd() = default;
+    explicit UniqueFd(int fd) : fd_(fd) {}
+    ~UniqueFd() {
+        if (fd_ >= 0)
+            ::close(fd_);
+    }
+    UniqueFd(UniqueFd&& other) noexcept : fd_(std::exchange(other.fd_, -1)) {}
+    UniqueFd& operator=(UniqueFd&& other) noexcept {
+        std::swap(fd_, other.fd_);
+        return *this;
+    }
+
+    int get() const { return fd_; }
+    explicit operator bool() const { return fd_ >= 0; }
+
+private:
+    int fd_ = -1;
+};
+
+// Holds an exclusive lock on the window directory, so that making and removing windows of one
+// class never interleave between processes.
+class DirectoryLock {
+public:
+    explicit DirectoryLock(int dirFd) : dirFd_(dirFd) {
+        while (::flock(dirFd_, LOCK_EX) != 0 && errno == EINTR) {
+        }
+    }
+    ~DirectoryLock() { ::flock(dirFd_, LOCK_UN); }
+    DirectoryLock(const DirectoryLock&) = delete;
+    DirectoryLock& operator=(const DirectoryLock&) = delete;
+
+private:
+    int dirFd_;
+};
+
+template <typename Call> auto RetryOnInterrupt(Call call) {
+    for (;;) {
+        const auto result = call();
+        if (result >= 0 || errno != EINTR)
+            return result;
+    }
+}
+
+bool IsAbsolutePath(const char* path) {
+    return path != nullptr && path[0] == '/';
+}
+
+UniqueFd OpenWindowDirectory(bool create) {
+    const std::string path = WindowDirectory();
+    if (create && ::mkdir(path.c_str(), 0700) != 0 && errno != EEXIST)
+        return {};
+    // O_NOFOLLOW: a link planted in place of the directory is refused, not followed.
+    UniqueFd dir(::open(path.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
+    struct stat facts {};
+    if (!dir || ::fstat(dir.get(), &facts) != 0 ||
+        !IsPrivateWindowDirectory(facts.st_mode, facts.st_uid, ::geteuid()))
+        return {};
+    return dir;
+}
+
+// A socket file opened as a path only: connecting through it reaches exactly this file, even if
+// another window takes the name meanwhile.
+struct SocketFile {
+    UniqueFd pathFd;
+    HWND handle = 0;
+};
+
+std::optional<SocketFile> OpenSocketFile(int dirFd, const char* name) {
+    UniqueFd pathFd(::openat(dirFd, name, O_PATH | O_NOFOLLOW | O_CLOEXEC));
+    struct stat facts {};
+    if (!pathFd || ::fstat(pathFd.get(), &facts) != 0 || !S_ISSOCK(facts.st_mode) ||
+        facts.st_ino == 0)
+        return std::nullopt;
+    return SocketFile{std::move(pathFd), static_cast<HWND>(facts.st_ino)};
+}
+
+// The entry of the window directory whose socket file is window, found by looking at each.
+std::optional<SocketFile> ScanForSocketFile(int dirFd, HWND window) {
+    const int listingFd = ::dup(dirFd);
+    DIR* listing = listingFd >= 0 ? ::fdopendir(listingFd) : nullptr;
+    if (listing == nullptr) {
+        if (listingFd >= 0)
+            ::close(listingFd);
+        return std::nullopt;
+    }
+    std::optional<SocketFile> found;
+    while (const dirent* entry = ::readdir(listing)) {
+        struct stat facts {};
+        if (::fstatat(dirFd, entry->d_name, &facts, AT_SYMLINK_NOFOLLOW) != 0 ||
+            facts.st_ino != window)
+            continue;
+        found = OpenSocketFile(dirFd, entry->d_name);
+        if (found && found->handle == window)
+            break;
+        found.reset();
+    }
+    ::closedir(listing);
+    return found;
+}
+
+// The class name under which a handle was last seen. Only a hint that spares looking through
+// the directory for every message: the file found under it must still be the handle's.
+class LastSeenWindow {
+public:
+    static void Remember(HWND window, std::string_view className) {
+        const std::lock_guard lock(mutex_);
+        window_ = window;
+        className_ = className;
+    }
+    static std::optional<std::string> NameOf(HWND window) {
+        const std::lock_guard lock(mutex_);
+        return window == window_ ? std::optional(className_) : std::nullopt;
+    }
+
+private:
+    static inline std::mutex mutex_;
+    static inline HWND window_ = 0;
+    static inline std::string className_;
+};
+
+std::optional<SocketFile> FindSocketFile(int dirFd, HWND window) {
+    if (const auto name = LastSeenWindow::NameOf(window)) {
+        auto file = OpenSocketFile(dirFd, name->c_str());
+        if (file && file->handle == window)
+            return file;
+    }
+    return ScanForSocketFile(dirFd, window);
+}
+
+// Socket addresses hold about a hundred bytes, too few for a long directory and class name, so
+// every address goes through the process's own descriptor of the folder or the file.
+std::optional<sockaddr_un> ProcFdAddress(int fd, std::string_view below = {}) {
+    const std::string path = "/proc/self/fd/" + std::to_string(fd) + std::string(below);
+    sockaddr_un address{};
+    address.sun_family = AF_UNIX;
+    if (path.size() >= sizeof(address.sun_path))
+        return std::nullopt;
+    path.copy(address.sun_path, path.size());
+    return address;
+}
+
+UniqueFd NewStreamSocket(int extraFlags) {
+    return UniqueFd(::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC | extraFlags, 0));
+}
+
+// 0 once connected, otherwise the reason (EAGAIN: the window's queue is full).
+int ConnectError(int socketFd, int pathFd) {
+    const auto address = ProcFdAddress(pathFd);
+    if (!address)
+        return ENAMETOOLONG;
+    const int result = RetryOnInterrupt([&] {
+        return ::connect(socketFd, reinterpret_cast<const sockaddr*>(&*address), sizeof(*address));
+    });
+    return result == 0 ? 0 : errno;
+}
+
+// A window listens when it takes a connection; one whose queue is full is busy, not gone.
+bool IsListening(int pathFd) {
+    const UniqueFd probe = NewStreamSocket(SOCK_NONBLOCK);
+    if (!probe)
+        return false;
+    const int error = ConnectError(probe.get(), pathFd);
+    return error == 0 || error == EAGAIN;
+}
+
+class Deadline {
+public:
+    explicit Deadline(Clock::duration budget) : end_(Clock::now() + budget) {}
+
+    // Limits the socket's blocking calls in one direction (SO_SNDTIMEO also bounds connect) to
+    // the time that is left.
+    bool Limit(int socketFd, int option) const {
+        const auto left =
+            std::chrono::duration_cast<std::chrono::microseconds>(end_ - Clock::now());
+        if (left.count() <= 0)
+            return false;
+        const timeval limit{static_cast<time_t>(left.count() / 1'000'000),
+                            static_cast<suseconds_t>(left.count() % 1'000'000)};
+        return ::setsockopt(socketFd, SOL_SOCKET, option, &limit, sizeof(limit)) == 0;
+    }
+
+private:
+    Clock::time_point end_;
+};
+
+// Sends everything; the first call runs under the limit already set for the connect.
+bool SendAll(int socketFd, std::string_view bytes, const Deadline& deadline) {
+    for (bool first = true; !bytes.empty(); first = false) {
+        if (!first && !deadline.Limit(socketFd, SO_SNDTIMEO))
+            return false;
+        const ssize_t sent = RetryOnInterrupt(
+            [&] { return ::send(socketFd, bytes.data(), bytes.size(), MSG_NOSIGNAL); });
+        if (sent <= 0)
+            return false;
+        bytes.remove_prefix(static_cast<std::size_t>(sent));
+    }
+    return true;
+}
+
+// The reply, or nothing when the window closed the connection or the time ran out first.
+std::optional<std::int32_t> ReceiveReply(int socketFd, const Deadline& deadline) {
+    std::string reply(kReplySize, '\0');
+    for (std::size_t got = 0; got < reply.size();) {
+        if (!deadline.Limit(socketFd, SO_RCVTIMEO))
+            return std::nullopt;
+        const ssize_t n = RetryOnInterrupt(
+            [&] { return ::recv(socketFd, reply.data() + got, reply.size() - got, 0); });
+        if (n <= 0)
+            return std::nullopt;
+        got += static_cast<std::size_t>(n);
+    }
+    return ParseReply(reply);
+}
+
+// The message as it travels: WM_COPYDATA takes its record from the address in lParam.
+std::optional<WindowMessage> MessageToSend(std::uint32_t msg, std::uint64_t wParam,
+                                           std::int64_t lParam) {
+    if (msg != WM_COPYDATA)
+        return WindowMessage{msg, wParam, lParam, 0, {}};
+    const auto* record = reinterpret_cast<const COPYDATASTRUCT*>(lParam);
+    if (record == nullptr || record->cbData > kMaxCopyDataBytes ||
+        (record->lpData == nullptr && record->cbData != 0))
+        return std::nullopt;
+    const auto* bytes = static_cast<const char*>(record->lpData);
+    return WindowMessage{msg, wParam, 0, record->dwData, std::string(bytes, record->cbData)};
+}
+
+} // namespace
+
+std::string WindowDirectory() {
+    const char* runtimeDir = std::getenv("XDG_RUNTIME_DIR");
+    if (IsAbsolutePath(runtimeDir))
+        return std::string(runtimeDir) + "/orbalon-windows";
+    return "/tmp/orbalon-windows-" + std::to_string(::geteuid());
+}
+
+HWND FindWindowA(std::string_view className) {
+    if (!IsValidWindowClassName(className))
+        return 0;
+    const UniqueFd dir = OpenWindowDirectory(false);
+    if (!dir)
+        return 0;
+    const auto file = OpenSocketFile(dir.get(), std::string(className).c_str());
+    if (!file || !IsListening(file->pathFd.get()))
+        return 0;
+    LastSeenWindow::Remember(file->handle, className);
+    return file->handle;
+}
+
+std::int32_t SendMessageA(HWND window, std::uint32_t msg, std::uint64_t wParam,
+                          std::int64_t lParam) {
+    if (window == 0)
+        return 0;
+    const auto message = MessageToSend(msg, wParam, lParam);
+    const auto request = message ? EncodeRequest(*message) : std::nullopt;
+    if (!request)
+        return 0;
+    const Deadline deadline(kReplyTimeout);
+    const UniqueFd dir = OpenWindowDirectory(false);
+    const auto file = dir ? FindSocketFile(dir.get(), window) : std::nullopt;
+    const UniqueFd connection = file ? NewStreamSocket(0) : UniqueFd();
+    if (!connection || !deadline.Limit(connection.get(), SO_SNDTIMEO) ||
+        ConnectError(connection.get(), file->pathFd.get()) != 0 ||
+        !SendAll(connection.get(), *request, deadline))
+        return 0;
+    return ReceiveReply(connection.get(), deadline).value_or(0);
+}
+
+// The listening side: one thread that polls the listening socket and every open connection, so
+// that a client that connects and sends nothing delays nobody else.
+struct MessageWindow::Listener {
+    struct Connection {
+        UniqueFd fd;
+        std::string received;
+        std::optional<RequestHeader> header;
+        Clock::time_point deadline;
+        bool finished = false;
+    };
+
+    std::string className;
+    Handler handler;
+    UniqueFd dir;
+    UniqueFd listening;
+    UniqueFd wake;
+    HWND handle = 0;
+    uid_t ownUid = ::geteuid();
+    std::vector<Connection> connections;
+    Clock::time_point acceptPausedUntil;
+    std::thread thread;
+
+    bool Bind();
+    void Run();
+    void Stop();
+    void RemoveOwnSocketFile();
+
+    std::vector<pollfd> WatchList() const;
+    int PollTimeoutMs() const;
+    bool MayAccept() const;
+    void AcceptOne();
+    void ReadFrom(Connection& connection);
+    void Answer(Connection& connection, const WindowMessage& message);
+    void DropFinishedAndExpired();
+};
+
+namespace {
+
+// A name in the window directory that only this process uses, for the moment between binding
+// the new socket and moving it into place.
+std::string PendingSocketName() {
+    static std::atomic<unsigned> counter{0};
+    return ".orbalon-new-" + std::to_string(::getpid()) + "-" + std::to_string(counter++);
+}
+
+// A name is free for a new window when nothing is there or only a stale socket file. A live
+// window keeps it, and so does anything that is not a socket, which no window put there.
+bool NameIsFree(int dirFd, const char* name) {
+    if (const auto existing = OpenSocketFile(dirFd, name))
+        return !IsListening(existing->pathFd.get());
+    struct stat facts {};
+    return ::fstatat(dirFd, name, &facts, AT_SYMLINK_NOFOLLOW) != 0 && errno == ENOENT;
+}
+
+} // namespace
+
+// Binds under a private name and renames the socket into place under the directory lock: a
+// stale file of the class is replaced in one step, and of two processes starting at once the
+// second finds the first one's window live.
+bool MessageWindow::Listener::Bind() {
+    const std::string pending = PendingSocketName();
+    const auto address = ProcFdAddress(dir.get(), "/" + pending);
+    if (!address || ::bind(listening.get(), reinterpret_cast<const sockaddr*>(&*address),
+                           sizeof(*address)) != 0)
+        return false;
+    if (::listen(listening.get(), SOMAXCONN) == 0) {
+        const DirectoryLock lock(dir.get());
+        if (NameIsFree(dir.get(), className.c_str()) &&
+            ::renameat(dir.get(), pending.c_str(), dir.get(), className.c_str()) == 0) {
+            const auto placed = OpenSocketFile(dir.get(), className.c_str());
+            handle = placed ? placed->handle : 0;
+            return handle != 0;
+        }
+    }
+    ::unlinkat(dir.get(), pending.c_str(), 0);
+    return false;
+}
+
+void MessageWindow::Listener::RemoveOwnSocketFile() {
+    const DirectoryLock lock(dir.get());
+    const auto file = OpenSocketFile(dir.get(), className.c_str());
+    if (file && file->handle == handle)
+        ::unlinkat(dir.get(), className.c_str(), 0);
+}
+
+void MessageWindow::Listener::Stop() {
+    const std::uint64_t one = 1;
+    [[maybe_unused]] const ssize_t written = ::write(wake.get(), &one, sizeof(one));
+    thread.join();
+}
+
+bool MessageWindow::Listener::MayAccept() const {
+    return connections.size() < kMaxOpenConnections && Clock::now() >= acceptPausedUntil;
+}
+
+std::vector<pollfd> MessageWindow::Listener::WatchList() const {
+    std::vector<pollfd> watched{{wake.get(), POLLIN, 0},
+                                {MayAccept() ? listening.get() : -1, POLLIN, 0}};
+    for (const Connection& connection : connections)
+        watched.push_back({connection.fd.get(), POLLIN, 0});
+    return watched;
+}
+
+int MessageWindow::Listener::PollTimeoutMs() const {
+    std::optional<Clock::time_point> next;
+    if (Clock::now() < acceptPausedUntil)
+        next = acceptPausedUntil;
+    for (const Connection& connection : connections)
+        next = next ? std::min(*next, connection.deadline) : connection.deadline;
+    if (!next)
+        return -1;
+    const auto left = std::chrono::ceil<std::chrono::milliseconds>(*next - Clock::now());
+    return static_cast<int>(std::max<std::int64_t>(left.count(), 0));
+}
+
+void MessageWindow::Listener::Run() {
+    for (;;) {
+        std::vector<pollfd> watched = WatchList();
+        if (::poll(watched.data(), watched.size(), PollTimeoutMs()) < 0 && errno != EINTR)
+            return;
+        if (watched[0].revents != 0)
+            return;
+        for (std::size_t i = 0; i + 2 < watched.size(); ++i) {
+            if (watched[i + 2].revents != 0)
+                ReadFrom(connections[i]);
+        }
+        if (watched[1].revents != 0)
+            AcceptOne();
+        DropFinishedAndExpired();
+    }
+}
+
+// One per round: poll tells again at once when more are waiting.
+void MessageWindow::Listener::AcceptOne() {
+    UniqueFd peer(RetryOnInterrupt([this] {
+        return ::accept4(listening.get(), nullptr, nullptr, SOCK_NONBLOCK | SOCK_CLOEXEC);
+    }));
+    if (!peer) {
+        if (errno == EMFILE || errno == ENFILE)
+            acceptPausedUntil = Clock::now() + kAcceptPause;
+        return;
+    }
+    ucred credentials{};
+    socklen_t size = sizeof(credentials);
+    if (::getsockopt(peer.get(), SOL_SOCKET, SO_PEERCRED, &credentials, &size) != 0 ||
+        !IsTrustedPeer(credentials.uid, ownUid))
+        return;
+    connections.push_back({std::move(peer), {}, std::nullopt, Clock::now() + kReplyTimeout});
+    // A sender writes its request right after connecting; most often it is there already.
+    ReadFrom(connections.back());
+}
+
+// Reads what has arrived; a complete request is answered, a malformed one dropped unanswered.
+void MessageWindow::Listener::ReadFrom(Connection& connection) {
+    const std::size_t wanted =
+        kRequestHeaderSize + (connection.header ? connection.header->cbData : 0);
+    const std::size_t had = connection.received.size();
+    connection.received.resize(wanted);
+    const ssize_t n = RetryOnInterrupt([&] {
+        return ::recv(connection.fd.get(), connection.received.data() + had, wanted - had, 0);
+    });
+    if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) {
+        connection.received.resize(had);
+        return;
+    }
+    if (n <= 0) {
+        connection.finished = true;
+        return;
+    }
+    connection.received.resize(had + static_cast<std::size_t>(n));
+    if (!connection.header && connection.received.size() == kRequestHeaderSize) {
+        connection.header = ParseRequestHeader(connection.received);
+        if (!connection.header) {
+            connection.finished = true;
+            return;
+        }
+    }
+    if (connection.header &&
+        connection.received.size() == kRequestHeaderSize + connection.header->cbData) {
+        if (const auto message = ParseRequest(connection.received))
+            Answer(connection, *message);
+        connection.finished = true;
+    }
+}
+
+void MessageWindow::Listener::Answer(Connection& connection, const WindowMessage& message) {
+    std::int32_t result = 0;
+    try {
+        result = handler(message);
+    } catch (...) {
+        return; // the sender sees the connection close and gets 0
+    }
+    const std::string reply = EncodeReply(result);
+    // A fresh connection's buffer always takes four bytes; a sender that left is no concern.
+    [[maybe_unused]] const ssize_t sent =
+        ::send(connection.fd.get(), reply.data(), reply.size(), MSG_NOSIGNAL | MSG_DONTWAIT);
+}
+
+void MessageWindow::Listener::DropFinishedAndExpired() {
+    const auto now = Clock::now();
+    std::erase_if(connections, [now](const Connection& connection) {
+        return connection.finished || now >= connection.deadline;
+    });
+}
+
+std::unique_ptr<MessageWindow> MessageWindow::Create(std::string className, Handler handler) {
+    if (!IsValidWindowClassName(className))
+        return nullptr;
+    auto listener = std::make_unique<Listener>();
+    listener->className = std::move(className);
+    listener->handler = std::move(handler);
+    listener->dir = OpenWindowDirectory(true);
+    listener->listening = NewStreamSocket(SOCK_NONBLOCK);
+    listener->wake = UniqueFd(::eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK));
+    if (!listener->dir || !listener->listening || !listener->wake || !listener->Bind())
+        return nullptr;
+    try {
+        listener->thread = std::thread([raw = listener.get()] { raw->Run(); });
+    } catch (const std::system_error&) {
+        listener->RemoveOwnSocketFile();
+        return nullptr;
+    }
+    LastSeenWindow::Remember(listener->handle, listener->className);
+    return std::unique_ptr<MessageWindow>(new MessageWindow(std::move(listener)));
+}
+
+MessageWindow::MessageWindow(std::unique_ptr<Listener> listener) : listener_(std::move(listener)) {}
+
+MessageWindow::~MessageWindow() {
+    listener_->RemoveOwnSocketFile();
+    listener_->Stop();
+}
+
+HWND MessageWindow::handle() const {
+    return listener_->handle;
+}
+
+} // namespace orbalon

@@ -1,0 +1,95 @@
+#include "playback/WinAmp.h"
+
+#include "platform/MessageBox.h"
+
+#include <algorithm>
+#include <cstdint>
+
+namespace orbalon {
+
+namespace {
+
+constexpr bool TableFollowsRequestOrder() {
+    for (std::size_t i = 0; i < kWinAmpMessages.size(); ++i) {
+        if (static_cast<std::size_t>(kWinAmpMessages[i].request) != i)
+            return false;
+    }
+    return true;
+}
+static_assert(TableFollowsRequestOrder(), "MessageOf indexes kWinAmpMessages by request");
+
+constexpr std::string_view kAboutText =
+    "TWinAmpControl: управление проигрывателем Winamp через его оконные сообщения "
+    "(воспроизведение, пауза, остановка, переход по списку, добавление файлов, позиция).";
+
+} // namespace
+
+TWinAmpControl::TWinAmpControl() = default;
+
+TWinAmpControl::~TWinAmpControl() {
+    if (closeWinAmpOnExit_)
+        CloseWinAmp();
+}
+
+void TWinAmpControl::SetAboutComponent(bool) {
+    ShowMessageBox(kAboutText);
+}
+
+HWND TWinAmpControl::GoFindWinAmp() {
+    WinAmpWindow = FindWindowA(winAmpClassName_);
+    FoundWinAmp = WinAmpWindow != 0;
+    return WinAmpWindow;
+}
+
+std::int32_t TWinAmpControl::SendToWinAmp(std::uint32_t msg, std::uint64_t wParam,
+                                          std::int64_t lParam) {
+    if (WinAmpWindow == 0)
+        return -1;
+    return SendMessageA(WinAmpWindow, msg, wParam, lParam);
+}
+
+std::int32_t TWinAmpControl::Send(WinAmpRequest request) {
+    const WinAmpMessage& message = MessageOf(request);
+    return SendToWinAmp(message.msg, message.wParam, message.lParam);
+}
+
+void TWinAmpControl::PrevTrack() {
+    Send(WinAmpRequest::PrevTrack);
+}
+void TWinAmpControl::Play() {
+    Send(WinAmpRequest::Play);
+}
+void TWinAmpControl::Pause() {
+    Send(WinAmpRequest::Pause);
+}
+void TWinAmpControl::Stop() {
+    Send(WinAmpRequest::Stop);
+}
+void TWinAmpControl::NextTrack() {
+    Send(WinAmpRequest::NextTrack);
+}
+void TWinAmpControl::StopWithFadeout() {
+    Send(WinAmpRequest::StopWithFadeout);
+}
+void TWinAmpControl::CloseWinAmp() {
+    Send(WinAmpRequest::CloseWinAmp);
+}
+void TWinAmpControl::ClearPlayList() {
+    Send(WinAmpRequest::ClearPlayList);
+}
+std::int32_t TWinAmpControl::GetPlayingTime() {
+    return Send(WinAmpRequest::GetPlayingTime);
+}
+
+void TWinAmpControl::AddFileToPlayList(std::string_view fileName) {
+    // The player reads up to the zero byte, so the record carries it.
+    std::string zeroTerminated(fileName);
+    zeroTerminated.push_back('\0');
+    // A size beyond 32 bits stays beyond the record limit instead of wrapping round to a small one.
+    const auto size = std::min<std::size_t>(zeroTerminated.size(), UINT32_MAX);
+    const COPYDATASTRUCT record{kAddFileDataKind, static_cast<std::uint32_t>(size),
+                                zeroTerminated.data()};
+    SendToWinAmp(WM_COPYDATA, 0, reinterpret_cast<std::int64_t>(&record));
+}
+
+} // namespace orbalon
