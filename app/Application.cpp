@@ -1,10 +1,10 @@
 #include "app/Application.h"
 
-#include <QMessageBox>
-#include <QProxyStyle>
-
 #include "app/EventDispatch.h"
 #include "platform/MessageBox.h"
+
+#include <QMessageBox>
+#include <QProxyStyle>
 
 namespace orbalon {
 

@@ -4,8 +4,12 @@
 
 namespace orbalon {
 
-void ShowEscapedError(const std::exception& error) { ShowMessageBox(error.what()); }
+void ShowEscapedError(const std::exception& error) {
+    ShowMessageBox(error.what());
+}
 
-void ShowUnknownEscapedError() { ShowMessageBox("Unknown error."); }
+void ShowUnknownEscapedError() {
+    ShowMessageBox("Unknown error.");
+}
 
 } // namespace orbalon

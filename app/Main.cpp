@@ -1,5 +1,17 @@
 #include "app/Main.h"
 
+#include "app/EventDispatch.h"
+#include "app/ProgramDir.h"
+#include "app/StartupTrace.h"
+#include "catalogue/LyricsLookup.h"
+#include "metadata/ID3v1.h"
+#include "metadata/MP3Info.h"
+#include "platform/IniFile.h"
+#include "platform/MessageBox.h"
+#include "platform/Registry.h"
+#include "playback/WinAmp.h"
+#include "skin/DM_Button.h"
+
 #include <QApplication>
 #include <QComboBox>
 #include <QKeyEvent>
@@ -13,18 +25,6 @@
 #include <QToolTip>
 #include <random>
 #include <utility>
-
-#include "app/EventDispatch.h"
-#include "app/ProgramDir.h"
-#include "app/StartupTrace.h"
-#include "platform/IniFile.h"
-#include "platform/MessageBox.h"
-#include "platform/Registry.h"
-#include "catalogue/LyricsLookup.h"
-#include "metadata/ID3v1.h"
-#include "metadata/MP3Info.h"
-#include "playback/WinAmp.h"
-#include "skin/DM_Button.h"
 
 namespace orbalon {
 
@@ -152,8 +152,8 @@ void TForm1::CreateControls() {
     TextMemo->viewport()->setMouseTracking(true);
     TextMemo->setMouseTracking(true);
 
-    TracksList = Place(new QListWidget(this), "TracksList", 8, 56, 201, 112,
-                       QString::fromUtf8("Записи"));
+    TracksList =
+        Place(new QListWidget(this), "TracksList", 8, 56, 201, 112, QString::fromUtf8("Записи"));
     TracksList->setToolTip(QString::fromUtf8("Записи"));
     TracksList->setItemDelegate(new FixedHeightDelegate(TracksList));
     TracksList->setUniformItemSizes(true);
@@ -182,7 +182,8 @@ void TForm1::CreateControls() {
     BitRateLabel = MakeLabel(MP3InfoBox, "BitRateLabel", 216, 72, 85, 13, "BitRateLabel");
     LayerLabel = MakeLabel(MP3InfoBox, "LayerLabel", 16, 72, 190, 13, QString());
 
-    MainBox = Place(new QComboBox(this), "MainBox", 8, 8, 201, 21, QString::fromUtf8("Испольнитель"));
+    MainBox =
+        Place(new QComboBox(this), "MainBox", 8, 8, 201, 21, QString::fromUtf8("Испольнитель"));
     MainBox->setEditable(true);
     MainBox->setInsertPolicy(QComboBox::NoInsert);
     MainBox->setToolTip(QString::fromUtf8("Испольнитель"));
@@ -239,9 +240,11 @@ void TForm1::BindEvents() {
     // The chooser's change event: a pick from the list or any edit of its text, never a change
     // the program makes itself.
     connect(MainBox, &QComboBox::activated, this, Guarded([this] { MainBoxChange(); }));
-    connect(MainBox->lineEdit(), &QLineEdit::textEdited, this, Guarded([this] { MainBoxChange(); }));
+    connect(MainBox->lineEdit(), &QLineEdit::textEdited, this,
+            Guarded([this] { MainBoxChange(); }));
     connect(AlbumBox, &QComboBox::activated, this, Guarded([this] { AlbumBoxChange(); }));
-    connect(AlbumBox->lineEdit(), &QLineEdit::textEdited, this, Guarded([this] { AlbumBoxChange(); }));
+    connect(AlbumBox->lineEdit(), &QLineEdit::textEdited, this,
+            Guarded([this] { AlbumBoxChange(); }));
     // A click that moves the selection has already been handled when the row changed.
     connect(TracksList, &QListWidget::currentRowChanged, this, Guarded([this] {
                 rowChangedByPress_ = QApplication::mouseButtons() != Qt::NoButton;
@@ -251,7 +254,8 @@ void TForm1::BindEvents() {
                 if (!std::exchange(rowChangedByPress_, false))
                     TracksListClick();
             }));
-    connect(TracksList, &QListWidget::itemDoubleClicked, this, Guarded([this] { TracksListDblClick(); }));
+    connect(TracksList, &QListWidget::itemDoubleClicked, this,
+            Guarded([this] { TracksListDblClick(); }));
     connect(DM_Button1, &TDM_Button::clicked, this, Guarded([this] { xpButton1Click(); }));
     connect(DM_Button2, &TDM_Button::clicked, this, Guarded([this] { Button2Click(); }));
     connect(DM_Button3, &TDM_Button::clicked, this, Guarded([this] { Button3Click(); }));
@@ -338,8 +342,8 @@ void TForm1::FormDestroy() {
 void TForm1::ApplyAnchors(int d) {
     // Controls anchored to the bottom edge keep their distance to it; those anchored to top and
     // bottom grow with the window.
-    for (QWidget* w : {static_cast<QWidget*>(AlbumImage), ButtonsImage, static_cast<QWidget*>(Panel2),
-                       static_cast<QWidget*>(MP3InfoBox)})
+    for (QWidget* w : {static_cast<QWidget*>(AlbumImage), ButtonsImage,
+                       static_cast<QWidget*>(Panel2), static_cast<QWidget*>(MP3InfoBox)})
         w->move(w->x(), w->y() + d);
     for (QWidget* w : {static_cast<QWidget*>(TextMemo), static_cast<QWidget*>(TracksList)})
         w->resize(w->width(), w->height() + d);

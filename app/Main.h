@@ -4,6 +4,10 @@
 // subsystem folders (catalogue/form, metadata/form, playback/form, skin/form) and call their
 // cores. Every control carries its control name as object name and accessible description.
 
+#include "app/EventDispatch.h"
+#include "app/Settings.h"
+#include "util/Clock.h"
+
 #include <QFrame>
 #include <QGroupBox>
 #include <QLabel>
@@ -16,10 +20,6 @@
 #include <random>
 #include <string>
 #include <vector>
-
-#include "app/EventDispatch.h"
-#include "app/Settings.h"
-#include "util/Clock.h"
 
 class QComboBox;
 class QPainter;

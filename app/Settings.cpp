@@ -1,12 +1,12 @@
 #include "app/Settings.h"
 
-#include <algorithm>
-#include <cstdlib>
-#include <string_view>
-
 #include "platform/FileSystem.h"
 #include "platform/IniFile.h"
 #include "platform/Registry.h"
+
+#include <algorithm>
+#include <cstdlib>
+#include <string_view>
 
 namespace orbalon {
 

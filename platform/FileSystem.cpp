@@ -1,5 +1,7 @@
 #include "platform/FileSystem.h"
 
+#include "util/ExtSys.h"
+
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
@@ -8,13 +10,13 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include "util/ExtSys.h"
-
 namespace orbalon {
 
 namespace {
 
-std::string Key(std::string_view name) { return UpperCaseRus(name); }
+std::string Key(std::string_view name) {
+    return UpperCaseRus(name);
+}
 
 bool StatFollowing(const std::string& path, struct stat& st) {
     return ::stat(path.c_str(), &st) == 0;

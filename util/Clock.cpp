@@ -39,6 +39,8 @@ TDateTime TimeOfDay() {
     return now - std::floor(now);
 }
 
-void SetClockForTests(std::function<TDateTime()> clock) { TestClock() = std::move(clock); }
+void SetClockForTests(std::function<TDateTime()> clock) {
+    TestClock() = std::move(clock);
+}
 
 } // namespace orbalon

@@ -1,8 +1,8 @@
 #include "util/ExtSys.h"
 
-#include <cmath>
-
 #include "util/TextCodec.h"
+
+#include <cmath>
 
 namespace orbalon {
 
@@ -13,12 +13,18 @@ constexpr char32_t kCyrSmallA = 0x0430, kCyrSmallYa = 0x044F;
 constexpr char32_t kCyrCapitalA = 0x0410, kCyrCapitalYa = 0x042F;
 constexpr char32_t kGheUpturnSmall = 0x0491, kGheUpturnCapital = 0x0490;
 
-bool IsLatinSmall(char32_t c) { return c >= U'a' && c <= U'z'; }
-bool IsCyrillicSmall(char32_t c) { return c >= kCyrSmallA && c <= kCyrSmallYa; }
+bool IsLatinSmall(char32_t c) {
+    return c >= U'a' && c <= U'z';
+}
+bool IsCyrillicSmall(char32_t c) {
+    return c >= kCyrSmallA && c <= kCyrSmallYa;
+}
 
 // The small letters of U+0450-U+045F that Windows-1251 holds (ђ ѓ ё є ѕ і ї ј љ њ ћ ќ ў џ); their
 // capitals sit 0x50 lower.
-bool IsCodePageSmallExtra(char32_t c) { return c >= 0x0451 && c <= 0x045F && c != 0x045D; }
+bool IsCodePageSmallExtra(char32_t c) {
+    return c >= 0x0451 && c <= 0x045F && c != 0x045D;
+}
 
 } // namespace
 

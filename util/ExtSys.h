@@ -5,11 +5,11 @@
 // counterpart are the same letter, and every character outside the code page is left alone.
 // Positions and counts are in characters.
 
+#include "util/Clock.h"
+
 #include <cstdint>
 #include <string>
 #include <string_view>
-
-#include "util/Clock.h"
 
 namespace orbalon {
 

@@ -66,7 +66,8 @@ std::optional<std::int32_t> WholeNumberValue(std::string_view text) {
     if (!r.anyDigit || r.overflow || r.end != text.size())
         return std::nullopt;
     const std::int64_t v = r.negative ? -r.magnitude : r.magnitude;
-    if (v > std::numeric_limits<std::int32_t>::max() || v < std::numeric_limits<std::int32_t>::min())
+    if (v > std::numeric_limits<std::int32_t>::max() ||
+        v < std::numeric_limits<std::int32_t>::min())
         return std::nullopt;
     return static_cast<std::int32_t>(v);
 }

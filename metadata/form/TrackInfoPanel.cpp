@@ -8,7 +8,9 @@ namespace orbalon {
 
 namespace {
 
-void SetCaption(QLabel* label, const std::string& text) { label->setText(QString::fromStdString(text)); }
+void SetCaption(QLabel* label, const std::string& text) {
+    label->setText(QString::fromStdString(text));
+}
 
 } // namespace
 

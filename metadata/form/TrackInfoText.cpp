@@ -16,8 +16,12 @@ std::string FrequencyText(std::uint16_t hertz) {
     return text + " Кгц";
 }
 
-std::string BitRateText(std::uint16_t kbps) { return std::to_string(kbps) + "кбит/с"; }
+std::string BitRateText(std::uint16_t kbps) {
+    return std::to_string(kbps) + "кбит/с";
+}
 
-std::string TrackNumberText(const std::string& number) { return "Запись №" + number; }
+std::string TrackNumberText(const std::string& number) {
+    return "Запись №" + number;
+}
 
 } // namespace orbalon

@@ -1,11 +1,11 @@
+#include "WindowFixture.h"
+#include "skin/DM_Button.h"
+
 #include <QComboBox>
-#include <algorithm>
 #include <QGroupBox>
 #include <QListWidget>
 #include <QPlainTextEdit>
-
-#include "WindowFixture.h"
-#include "skin/DM_Button.h"
+#include <algorithm>
 
 using namespace orbalon;
 using testing_support::WindowTest;

@@ -1,11 +1,12 @@
-#include <cstdlib>
-#include <gtest/gtest.h>
-#include <sys/stat.h>
-
 #include "app/Settings.h"
+
 #include "platform/IniFile.h"
 #include "platform/Registry.h"
 #include "support/TempDir.h"
+
+#include <cstdlib>
+#include <gtest/gtest.h>
+#include <sys/stat.h>
 
 using namespace orbalon;
 using testing_support::TempDir;
@@ -28,7 +29,8 @@ Loaded ReadConfigText(const std::string& text) {
 
 class PathOverride {
 public:
-    explicit PathOverride(const std::string& path) : old_(std::getenv("PATH") ? std::getenv("PATH") : "") {
+    explicit PathOverride(const std::string& path)
+        : old_(std::getenv("PATH") ? std::getenv("PATH") : "") {
         ::setenv("PATH", path.c_str(), 1);
     }
     ~PathOverride() { ::setenv("PATH", old_.c_str(), 1); }
@@ -76,8 +78,8 @@ TEST(Settings, ConfigKeysInAnyCase) {
         {"hex and not-a-number", "[Options]\nSHOWMP3INFO=0x0\nCLOSEWINAMPONEXIT=yes\n",
          "Музыкальная коллекция", false, false, "mp3"},
         {"quotes and blanks around the value, backslashes in folders",
-         "[Directories]\nMAIN = \"D:\\Музыка\\mp3\" \n[Options]\nTITLE='  Gudon  '",
-         "  Gudon  ", true, false, "D:/Музыка/mp3"},
+         "[Directories]\nMAIN = \"D:\\Музыка\\mp3\" \n[Options]\nTITLE='  Gudon  '", "  Gudon  ",
+         true, false, "D:/Музыка/mp3"},
         {"absolute root", "[Directories]\r\nMAIN=/srv/music\r\n", "Музыкальная коллекция", true,
          false, "/srv/music"},
         {"binary garbage", std::string("\x00\xFF[\x01=\n=\xFE\xFF", 9), "Музыкальная коллекция",
@@ -163,7 +165,8 @@ TEST(Settings, PlayerCandidatesInOrder) {
     MakeProgram(dir, "bin/WinAmp");
     EXPECT_EQ(locate("WinAmp"), std::make_pair(true, std::string("WinAmp")));
     // The registry's folder wins over WINAMPRUN once it holds the player.
-    dir.write("HKCU.reg", "Windows Registry Editor Version 5.00\r\n\r\n[HKEY_CURRENT_USER\\Software\\Winamp]\r\n@=\"" +
+    dir.write("HKCU.reg", "Windows Registry Editor Version "
+                          "5.00\r\n\r\n[HKEY_CURRENT_USER\\Software\\Winamp]\r\n@=\"" +
                               winampFolder + "\"\r\n");
     EXPECT_EQ(locate("WinAmp"), std::make_pair(true, std::string("WinAmp")));
     MakeProgram(dir, "winamp/orbalon-player");

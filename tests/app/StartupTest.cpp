@@ -1,10 +1,10 @@
-#include <QComboBox>
-#include <string>
-#include <vector>
-
 #include "WindowFixture.h"
 #include "app/StartupTrace.h"
 #include "playback/WinAmp.h"
+
+#include <QComboBox>
+#include <string>
+#include <vector>
 
 using namespace orbalon;
 using testing_support::WindowTest;
@@ -29,10 +29,11 @@ TEST_F(Startup, StepsRunInTheirOrderAndTheListsGoInTheirs) {
     OpenWindow();
     form.reset();
     const std::vector<std::string> expected = {
-        "load texts.dat", "seed random",  "hints",           "panel colour",
-        "hover index",    "resize",       "read config.ini", "locate winamp",
-        "create lists",   "fill artists", "open first artist",
-        "free AlbumFolders", "free TrackFiles", "free TrackTitles", "free TrackNumbers",
+        "load texts.dat",      "seed random",       "hints",
+        "panel colour",        "hover index",       "resize",
+        "read config.ini",     "locate winamp",     "create lists",
+        "fill artists",        "open first artist", "free AlbumFolders",
+        "free TrackFiles",     "free TrackTitles",  "free TrackNumbers",
         "free AlbumYearIndex", "free AlbumYears"};
     EXPECT_EQ(recorder.steps, expected);
 }

@@ -3,15 +3,15 @@
 // A main window over a program folder of the test's own, with the user's settings, window
 // sockets and message boxes kept away from the real ones.
 
-#include <QComboBox>
-#include <cstdlib>
-#include <gtest/gtest.h>
-#include <memory>
-
 #include "app/Main.h"
 #include "app/ProgramDir.h"
 #include "platform/MessageBox.h"
 #include "support/TempDir.h"
+
+#include <QComboBox>
+#include <cstdlib>
+#include <gtest/gtest.h>
+#include <memory>
 
 namespace testing_support {
 

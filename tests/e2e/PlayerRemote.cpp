@@ -1,10 +1,10 @@
 // A remote for the running player, for scripts: "position" prints the playing position in
 // milliseconds (-1 when nothing plays or no player runs), "stop" stops it, "close" closes it.
 
+#include "playback/WinAmp.h"
+
 #include <cstdio>
 #include <cstring>
-
-#include "playback/WinAmp.h"
 
 int main(int argc, char** argv) {
     if (argc != 2) {

@@ -1,12 +1,13 @@
+#include "platform/FileSystem.h"
+
+#include "support/TempDir.h"
+
 #include <algorithm>
 #include <filesystem>
 #include <gtest/gtest.h>
 #include <random>
 #include <sys/stat.h>
 #include <unistd.h>
-
-#include "platform/FileSystem.h"
-#include "support/TempDir.h"
 
 using namespace orbalon;
 using testing_support::TempDir;
@@ -48,7 +49,8 @@ TEST(FileSystem, NamesInAnotherLetterCaseResolve) {
 
 TEST(FileSystem, ListingIsByNameWhateverTheOrderOfCreation) {
     TempDir dir;
-    std::vector<std::string> names = {"b", "A", "a", "Б", "а", "Я", "ё", "10", "9", "_x", "Zed", "zed"};
+    std::vector<std::string> names = {"b", "A",  "a", "Б",  "а",   "Я",
+                                      "ё", "10", "9", "_x", "Zed", "zed"};
     for (int i = 0; i < 200; ++i)
         names.push_back("n" + std::to_string(i));
     std::vector<std::string> shuffled = names;
@@ -57,8 +59,9 @@ TEST(FileSystem, ListingIsByNameWhateverTheOrderOfCreation) {
         dir.write(n, "");
     const auto listed = Names(ListFolder(dir.path()));
     ASSERT_EQ(listed.size(), names.size());
-    EXPECT_TRUE(std::is_sorted(listed.begin(), listed.end(),
-                               [](const std::string& a, const std::string& b) { return ListsBefore(a, b); }));
+    EXPECT_TRUE(std::is_sorted(
+        listed.begin(), listed.end(),
+        [](const std::string& a, const std::string& b) { return ListsBefore(a, b); }));
     // Case-insensitive first, then the exact bytes break the tie.
     const auto pos = [&](const std::string& n) {
         return std::find(listed.begin(), listed.end(), n) - listed.begin();
@@ -67,7 +70,9 @@ TEST(FileSystem, ListingIsByNameWhateverTheOrderOfCreation) {
     EXPECT_EQ(pos("a") + 1, pos("b"));
     EXPECT_LT(pos("Zed"), pos("zed"));
     EXPECT_LT(pos("10"), pos("9"));
-    EXPECT_LT(pos("А") == listed.size() ? pos("а") : pos("Б"), pos("Я"));
+    EXPECT_LT(pos("ё"), pos("а")); // Ё sorts before А, as its code does
+    EXPECT_LT(pos("а"), pos("Б"));
+    EXPECT_LT(pos("Б"), pos("Я"));
 }
 
 TEST(FileSystem, HiddenNamesNeverAppearAndKindsAreTold) {
@@ -80,7 +85,8 @@ TEST(FileSystem, HiddenNamesNeverAppearAndKindsAreTold) {
     std::filesystem::create_directory_symlink(dir / "folder.mp3", dir / "link");
     std::filesystem::create_symlink(dir / "missing", dir / "dangling");
     const auto entries = ListFolder(dir.path());
-    EXPECT_EQ(Names(entries), (std::vector<std::string>{"file.mp3", "folder.mp3", "link", "pipe.mp3"}));
+    EXPECT_EQ(Names(entries),
+              (std::vector<std::string>{"file.mp3", "folder.mp3", "link", "pipe.mp3"}));
     EXPECT_EQ(entries[0].kind, EntryKind::File);
     EXPECT_EQ(entries[1].kind, EntryKind::Folder);
     EXPECT_EQ(entries[2].kind, EntryKind::Folder);

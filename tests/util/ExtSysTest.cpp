@@ -1,6 +1,6 @@
-#include <gtest/gtest.h>
-
 #include "util/ExtSys.h"
+
+#include <gtest/gtest.h>
 
 using namespace orbalon;
 

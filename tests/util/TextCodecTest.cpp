@@ -1,6 +1,6 @@
-#include <gtest/gtest.h>
-
 #include "util/TextCodec.h"
+
+#include <gtest/gtest.h>
 
 using namespace orbalon;
 

@@ -1,0 +1,12 @@
+# The platform stand-ins' readers of outside text: settings files, the registry file and the
+# parameter strings handed to started programs.
+set(ORBALON_PLATFORM_SEEDS ${CMAKE_CURRENT_SOURCE_DIR}/platform/seeds)
+
+orbalon_add_fuzzer(fuzz_ini_file platform/IniFileFuzz.cpp
+  LIBS orbalon_platform SEEDS ${ORBALON_PLATFORM_SEEDS}/ini)
+
+orbalon_add_fuzzer(fuzz_registry_file platform/RegistryFuzz.cpp
+  LIBS orbalon_platform SEEDS ${ORBALON_PLATFORM_SEEDS}/registry)
+
+orbalon_add_fuzzer(fuzz_split_parameters platform/SplitParameterFuzz.cpp
+  LIBS orbalon_platform SEEDS ${ORBALON_PLATFORM_SEEDS}/split)

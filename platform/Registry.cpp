@@ -1,0 +1,414 @@
+#include "platform/Registry.h"
+
+#include "platform/FileSystem.h"
+#include "platform/IniFile.h"
+#include "util/ExtSys.h"
+#include "util/Strings.h"
+#include "util/TextCodec.h"
+
+#include <algorithm>
+#include <cerrno>
+#include <charconv>
+#include <cstdio>
+#include <cstdlib>
+#include <fcntl.h>
+#include <functional>
+#include <pwd.h>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace orbalon {
+
+namespace {
+
+constexpr std::string_view kHeader = "Windows Registry Editor Version 5.00";
+constexpr std::string_view kRoot = "HKEY_CURRENT_USER";
+constexpr std::string_view kDwordMark = "dword:";
+// The file holds a handful of values; a bigger one is not ours and counts as damaged.
+constexpr std::size_t kMaxRegistryFileBytes = 1024 * 1024;
+
+std::string CompareForm(std::string_view name) {
+    return UpperCaseRus(name);
+}
+
+bool StartsWithCaseless(std::string_view text, std::string_view prefix) {
+    return text.size() >= prefix.size() &&
+           CompareForm(text.substr(0, prefix.size())) == CompareForm(prefix);
+}
+
+// A key path as asked for: without the backslashes at either end.
+std::string_view BareKeyPath(std::string_view path) {
+    const std::size_t first = path.find_first_not_of('\\');
+    if (first == std::string_view::npos)
+        return {};
+    return path.substr(first, path.find_last_not_of('\\') - first + 1);
+}
+
+bool HasLineBreakOrNul(std::string_view text) {
+    return text.find_first_of(std::string_view("\r\n\0", 3)) != std::string_view::npos;
+}
+
+bool IsStorableKeyPath(std::string_view path) {
+    return !path.empty() && path.front() != '\\' && path.back() != '\\' &&
+           path.find("\\\\") == std::string_view::npos && !HasLineBreakOrNul(path);
+}
+
+bool IsStorableValue(const RegistryValue& value) {
+    const auto* text = std::get_if<std::string>(&value.data);
+    return !HasLineBreakOrNul(value.name) && !(text && HasLineBreakOrNul(*text));
+}
+
+// --- Reading the text ---------------------------------------------------------------------------
+
+// The string in double quotes that starts at line[pos] (nothing when no quote is there), with
+// \\ and \" unescaped; pos moves past the closing quote. Nothing for any other escape or a missing
+// closing quote.
+std::optional<std::string> ParseQuoted(std::string_view line, std::size_t& pos) {
+    if (pos >= line.size() || line[pos] != '"')
+        return std::nullopt;
+    std::string out;
+    for (++pos; pos < line.size(); ++pos) {
+        const char c = line[pos];
+        if (c == '"') {
+            ++pos;
+            return out;
+        }
+        if (c == '\\') {
+            if (++pos == line.size() || (line[pos] != '\\' && line[pos] != '"'))
+                return std::nullopt;
+        }
+        out += line[pos];
+    }
+    return std::nullopt;
+}
+
+// One to eight hexadecimal digits, the whole text.
+std::optional<std::uint32_t> ParseDword(std::string_view digits) {
+    std::uint32_t value = 0;
+    const char* end = digits.data() + digits.size();
+    const auto [stop, error] = std::from_chars(digits.data(), end, value, 16);
+    if (digits.size() > 8 || error != std::errc() || stop != end)
+        return std::nullopt;
+    return value;
+}
+
+// `@=...` or `"name"=...` with a "string" or dword:hex value.
+std::optional<RegistryValue> ParseValueLine(std::string_view line) {
+    RegistryValue value;
+    std::size_t pos = 0;
+    if (line.front() == '@') {
+        pos = 1;
+    } else {
+        auto name = ParseQuoted(line, pos);
+        if (!name)
+            return std::nullopt;
+        value.name = std::move(*name);
+    }
+    if (pos >= line.size() || line[pos] != '=')
+        return std::nullopt;
+    const std::string_view data = line.substr(pos + 1);
+    if (!data.empty() && data.front() == '"') {
+        pos = 0;
+        auto text = ParseQuoted(data, pos);
+        if (!text || pos != data.size())
+            return std::nullopt;
+        value.data = std::move(*text);
+        return value;
+    }
+    if (!StartsWithCaseless(data, kDwordMark))
+        return std::nullopt;
+    const auto number = ParseDword(data.substr(kDwordMark.size()));
+    if (!number)
+        return std::nullopt;
+    value.data = *number;
+    return value;
+}
+
+// The key path of a `[HKEY_CURRENT_USER\...]` line ("" for the root itself).
+std::optional<std::string> ParseKeyHeader(std::string_view line) {
+    if (line.size() < 2 || line.back() != ']')
+        return std::nullopt;
+    const std::string_view inner = line.substr(1, line.size() - 2);
+    if (!StartsWithCaseless(inner, kRoot))
+        return std::nullopt;
+    const std::string_view rest = inner.substr(kRoot.size());
+    if (rest.empty())
+        return std::string();
+    if (rest.front() != '\\' || !IsStorableKeyPath(rest.substr(1)))
+        return std::nullopt;
+    return std::string(rest.substr(1));
+}
+
+// The first of items whose name (nameOf) equals name without regard to case.
+template <typename Items, typename NameOf>
+auto FindCaseless(Items& items, std::string_view name, NameOf nameOf) {
+    const std::string wanted = CompareForm(name);
+    return std::find_if(items.begin(), items.end(), [&](const auto& item) {
+        return CompareForm(std::invoke(nameOf, item)) == wanted;
+    });
+}
+
+RegistryKey& KeyFor(RegistryContents& contents, std::string_view path) {
+    const auto it = FindCaseless(contents, path, &RegistryKey::path);
+    if (it != contents.end())
+        return *it;
+    return contents.emplace_back(RegistryKey{std::string(path), {}});
+}
+
+void SetValue(RegistryKey& key, const RegistryValue& value) {
+    const auto it = FindCaseless(key.values, value.name, &RegistryValue::name);
+    if (it != key.values.end())
+        it->data = value.data;
+    else
+        key.values.push_back(value);
+}
+
+// --- Writing the text ---------------------------------------------------------------------------
+
+std::string Quoted(std::string_view text) {
+    std::string out = "\"";
+    for (const char c : text) {
+        if (c == '\\' || c == '"')
+            out += '\\';
+        out += c;
+    }
+    return out + '"';
+}
+
+std::string FormatValue(const RegistryValue& value) {
+    std::string line = value.name.empty() ? "@" : Quoted(value.name);
+    line += '=';
+    if (const auto* text = std::get_if<std::string>(&value.data)) {
+        line += Quoted(*text);
+    } else {
+        char digits[9];
+        std::snprintf(digits, sizeof digits, "%08x",
+                      static_cast<unsigned>(std::get<0>(value.data)));
+        line += std::string(kDwordMark) + digits;
+    }
+    return line;
+}
+
+// --- The file -----------------------------------------------------------------------------------
+
+// The file's contents; empty when it is missing, nothing when it is damaged or unreadable.
+std::optional<RegistryContents> LoadRegistryFile(const std::string& file) {
+    struct stat st;
+    if (::stat(file.c_str(), &st) != 0)
+        return errno == ENOENT ? std::optional<RegistryContents>(RegistryContents{}) : std::nullopt;
+    const auto bytes = ReadFileBytes(file, kMaxRegistryFileBytes + 1);
+    if (!bytes || bytes->size() > kMaxRegistryFileBytes)
+        return std::nullopt;
+    return ParseRegistryText(*bytes);
+}
+
+std::string FolderOf(const std::string& file) {
+    const std::size_t slash = file.rfind('/');
+    if (slash == std::string::npos)
+        return ".";
+    return slash == 0 ? "/" : file.substr(0, slash);
+}
+
+bool IsFolder(const std::string& path) {
+    struct stat st;
+    return ::stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
+}
+
+// The folder and its missing parents, new ones with mode 0700.
+bool MakeFolders(const std::string& folder) {
+    for (std::size_t slash = folder.find('/', 1);; slash = folder.find('/', slash + 1)) {
+        const std::string prefix = folder.substr(0, slash);
+        if (::mkdir(prefix.c_str(), 0700) != 0 && !(errno == EEXIST && IsFolder(prefix)))
+            return false;
+        if (slash == std::string::npos)
+            return true;
+    }
+}
+
+// An exclusive flock on a lock file, held while the object lives.
+class FileLock {
+public:
+    explicit FileLock(const std::string& path)
+        : fd_(::open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOCTTY, 0600)) {
+        while (fd_ >= 0 && ::flock(fd_, LOCK_EX) != 0) {
+            if (errno != EINTR) {
+                ::close(fd_);
+                fd_ = -1;
+            }
+        }
+    }
+    ~FileLock() {
+        if (fd_ >= 0)
+            ::close(fd_);
+    }
+    FileLock(const FileLock&) = delete;
+    FileLock& operator=(const FileLock&) = delete;
+    bool held() const { return fd_ >= 0; }
+
+private:
+    int fd_;
+};
+
+bool WriteAll(int fd, std::string_view bytes) {
+    while (!bytes.empty()) {
+        const ssize_t n = ::write(fd, bytes.data(), bytes.size());
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0)
+            return false;
+        bytes.remove_prefix(static_cast<std::size_t>(n));
+    }
+    return true;
+}
+
+void SyncFolder(const std::string& folder) {
+    const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd >= 0) {
+        ::fsync(fd);
+        ::close(fd);
+    }
+}
+
+// Replaces the file by one holding text, so that a reader sees the old file or the new one whole.
+bool ReplaceFile(const std::string& file, std::string_view text) {
+    std::string temp = file + ".tmp-XXXXXX";
+    const int fd = ::mkostemp(temp.data(), O_CLOEXEC);
+    if (fd < 0)
+        return false;
+    const bool written = WriteAll(fd, text) && ::fsync(fd) == 0;
+    const bool closed = ::close(fd) == 0;
+    if (!written || !closed || ::rename(temp.c_str(), file.c_str()) != 0) {
+        ::unlink(temp.c_str());
+        return false;
+    }
+    // The rename is done; syncing the folder only makes it survive a power cut.
+    SyncFolder(FolderOf(file));
+    return true;
+}
+
+std::string HomeFolder() {
+    if (const char* home = std::getenv("HOME"); home && *home)
+        return home;
+    if (const passwd* user = ::getpwuid(::getuid()); user && user->pw_dir)
+        return user->pw_dir;
+    return {};
+}
+
+} // namespace
+
+std::optional<RegistryContents> ParseRegistryText(std::string_view bytes) {
+    const std::string text = DecodeText(bytes);
+    if (text.find('\0') != std::string::npos)
+        return std::nullopt;
+    RegistryContents contents;
+    bool headerSeen = false;
+    RegistryKey* current = nullptr;
+    for (const std::string_view rawLine : SplitProfileLines(text)) {
+        const std::string line = Trim(rawLine);
+        if (line.empty())
+            continue;
+        if (!headerSeen) {
+            if (line != kHeader)
+                return std::nullopt;
+            headerSeen = true;
+        } else if (line.front() == '[') {
+            const auto path = ParseKeyHeader(line);
+            if (!path)
+                return std::nullopt;
+            current = &KeyFor(contents, *path);
+        } else {
+            const auto value = ParseValueLine(line);
+            if (!value || current == nullptr)
+                return std::nullopt;
+            SetValue(*current, *value);
+        }
+    }
+    return contents;
+}
+
+std::string FormatRegistryText(const RegistryContents& contents) {
+    std::string text = std::string(kHeader) + "\n";
+    for (const RegistryKey& key : contents) {
+        text += "\n[" + std::string(kRoot);
+        if (!key.path.empty())
+            text += "\\" + key.path;
+        text += "]\n";
+        for (const RegistryValue& value : key.values)
+            text += FormatValue(value) + "\n";
+    }
+    return text;
+}
+
+std::string RegistryFilePath() {
+    if (const char* config = std::getenv("XDG_CONFIG_HOME"); config && config[0] == '/')
+        return std::string(config) + "/orbalon/HKCU.reg";
+    const std::string home = HomeFolder();
+    return home.empty() ? std::string() : home + "/.config/orbalon/HKCU.reg";
+}
+
+Registry::Registry(std::string file)
+    : file_(std::move(file)), contents_(LoadRegistryFile(file_).value_or(RegistryContents{})) {}
+
+const RegistryKey* Registry::FindKey(std::string_view keyPath) const {
+    const auto it = FindCaseless(contents_, BareKeyPath(keyPath), &RegistryKey::path);
+    return it == contents_.end() ? nullptr : &*it;
+}
+
+const RegistryValue* Registry::FindValue(std::string_view keyPath, std::string_view name) const {
+    const RegistryKey* key = FindKey(keyPath);
+    if (key == nullptr)
+        return nullptr;
+    const auto it = FindCaseless(key->values, name, &RegistryValue::name);
+    return it == key->values.end() ? nullptr : &*it;
+}
+
+bool Registry::KeyExists(std::string_view keyPath) const {
+    const std::string wanted = CompareForm(BareKeyPath(keyPath));
+    return std::any_of(contents_.begin(), contents_.end(), [&](const RegistryKey& key) {
+        const std::string have = CompareForm(key.path);
+        return wanted.empty() || have == wanted ||
+               (have.size() > wanted.size() && have.starts_with(wanted) &&
+                have[wanted.size()] == '\\');
+    });
+}
+
+std::optional<std::uint32_t> Registry::ReadDword(std::string_view keyPath,
+                                                 std::string_view name) const {
+    const RegistryValue* value = FindValue(keyPath, name);
+    const auto* number = value ? std::get_if<std::uint32_t>(&value->data) : nullptr;
+    return number ? std::optional(*number) : std::nullopt;
+}
+
+std::optional<std::string> Registry::ReadString(std::string_view keyPath,
+                                                std::string_view name) const {
+    const RegistryValue* value = FindValue(keyPath, name);
+    const auto* text = value ? std::get_if<std::string>(&value->data) : nullptr;
+    return text ? std::optional(*text) : std::nullopt;
+}
+
+bool Registry::SetValues(std::string_view keyPath, const std::vector<RegistryValue>& values) {
+    const std::string_view path = BareKeyPath(keyPath);
+    if (file_.empty() || file_.back() == '/' || !IsStorableKeyPath(path) ||
+        !std::all_of(values.begin(), values.end(), IsStorableValue))
+        return false;
+    const std::string folder = FolderOf(file_);
+    if (!MakeFolders(folder))
+        return false;
+    const FileLock lock(file_ + ".lock");
+    if (!lock.held())
+        return false;
+    // Read again under the lock: another process may have written since this one last read.
+    auto contents = LoadRegistryFile(file_);
+    if (!contents)
+        return false;
+    RegistryKey& key = KeyFor(*contents, path);
+    for (const RegistryValue& value : values)
+        SetValue(key, value);
+    if (!ReplaceFile(file_, FormatRegistryText(*contents)))
+        return false;
+    contents_ = std::move(*contents);
+    return true;
+}
+
+} // namespace orbalon

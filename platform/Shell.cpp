@@ -1,0 +1,253 @@
+#include "platform/Shell.h"
+
+#include "platform/FileSystem.h"
+
+#include <algorithm>
+#include <cerrno>
+#include <csignal>
+#include <cstdlib>
+#include <fcntl.h>
+#include <linux/close_range.h>
+#include <optional>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+#include <utility>
+
+namespace orbalon {
+
+namespace {
+
+// PATH when the environment has none.
+constexpr std::string_view kDefaultSearchPath = "/usr/local/bin:/usr/bin:/bin";
+
+ShellRecorder& InstalledRecorder() {
+    static ShellRecorder recorder;
+    return recorder;
+}
+
+bool HoldsNul(std::string_view text) {
+    return text.find('\0') != std::string_view::npos;
+}
+
+bool IsExecutableFile(const std::string& path) {
+    struct stat st;
+    return ::stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode) &&
+           ::access(path.c_str(), X_OK) == 0;
+}
+
+// The first executable file of that name in a folder of PATH. Empty entries (which would mean the
+// current folder) are passed over.
+std::optional<std::string> FindOnPath(std::string_view name) {
+    const char* variable = std::getenv("PATH");
+    std::string_view folders = variable ? variable : kDefaultSearchPath;
+    while (!folders.empty()) {
+        const std::size_t colon = std::min(folders.find(':'), folders.size());
+        const std::string_view folder = folders.substr(0, colon);
+        folders.remove_prefix(std::min(colon + 1, folders.size()));
+        if (folder.empty())
+            continue;
+        std::string candidate = std::string(folder) + "/" + std::string(name);
+        if (IsExecutableFile(candidate))
+            return candidate;
+    }
+    return std::nullopt;
+}
+
+// A path is taken as it is (with its letter case resolved like every other name); a bare name is
+// looked up on PATH.
+std::optional<std::string> ExecutablePath(std::string_view program) {
+    if (program.empty())
+        return std::nullopt;
+    if (program.find('/') != std::string_view::npos)
+        return ResolvePath(program).value_or(std::string(program));
+    return FindOnPath(program);
+}
+
+// fd itself, or when it is one of the standard streams a copy above them (so that pointing the
+// standard streams at /dev/null cannot overwrite it). Both close on exec; -1 stays -1.
+int AboveStandardStreams(int fd) {
+    if (fd < 0 || fd > STDERR_FILENO)
+        return fd;
+    const int moved = ::fcntl(fd, F_DUPFD_CLOEXEC, STDERR_FILENO + 1);
+    ::close(fd);
+    return moved;
+}
+
+// Only async-signal-safe calls from here on: the process was forked from one that may have
+// threads.
+[[noreturn]] void ReportAndExit(int errorPipe, int error) {
+    [[maybe_unused]] const ssize_t ignored = ::write(errorPipe, &error, sizeof error);
+    ::_exit(127);
+}
+
+[[noreturn]] void ExecInGrandchild(const char* path, char* const* argv, int devNull,
+                                   int errorPipe) {
+    for (int stream = STDIN_FILENO; stream <= STDERR_FILENO; ++stream) {
+        if (::dup2(devNull, stream) < 0)
+            ReportAndExit(errorPipe, errno);
+    }
+    // Ignored signals and the signal mask would outlive the exec; the program gets clean ones.
+    struct sigaction defaultAction = {};
+    defaultAction.sa_handler = SIG_DFL;
+    for (int signal = 1; signal < NSIG; ++signal)
+        ::sigaction(signal, &defaultAction, nullptr);
+    sigset_t none;
+    ::sigemptyset(&none);
+    ::sigprocmask(SIG_SETMASK, &none, nullptr);
+    // Descriptors this process opened without close-on-exec (a listening socket, say) must not
+    // stay open in a program that may outlive it.
+    ::close_range(STDERR_FILENO + 1, ~0U, CLOSE_RANGE_CLOEXEC);
+    ::execv(path, argv);
+    ReportAndExit(errorPipe, errno);
+}
+
+// The intermediate child: a session of its own, the program forked off from it, and gone, so
+// that the program is nobody's child here and leaves nothing to reap.
+[[noreturn]] void ForkProgramAndExit(const char* path, char* const* argv, int devNull,
+                                     int errorPipe) {
+    ::setsid();
+    const pid_t grandchild = ::fork();
+    if (grandchild < 0)
+        ReportAndExit(errorPipe, errno);
+    if (grandchild == 0)
+        ExecInGrandchild(path, argv, devNull, errorPipe);
+    ::_exit(0);
+}
+
+// Reaps the intermediate child, then waits for the program's exec: end of file on the
+// close-on-exec pipe means it took place, an error number on it that it failed.
+bool ExecTookPlace(pid_t child, int readEnd) {
+    while (::waitpid(child, nullptr, 0) < 0 && errno == EINTR) {
+    }
+    int error = 0;
+    ssize_t n;
+    while ((n = ::read(readEnd, &error, sizeof error)) < 0 && errno == EINTR) {
+    }
+    return n == 0;
+}
+
+bool StartDetached(const std::string& path, const std::vector<std::string>& argv) {
+    std::vector<char*> args;
+    for (const std::string& a : argv)
+        args.push_back(const_cast<char*>(a.c_str()));
+    args.push_back(nullptr);
+
+    int pipeFds[2];
+    if (::pipe2(pipeFds, O_CLOEXEC) != 0)
+        return false;
+    const int readEnd = AboveStandardStreams(pipeFds[0]);
+    const int writeEnd = AboveStandardStreams(pipeFds[1]);
+    const int devNull = AboveStandardStreams(::open("/dev/null", O_RDWR | O_CLOEXEC));
+    const pid_t child = (readEnd < 0 || writeEnd < 0 || devNull < 0) ? -1 : ::fork();
+    if (child == 0)
+        ForkProgramAndExit(path.c_str(), args.data(), devNull, writeEnd);
+    for (const int fd : {writeEnd, devNull}) {
+        if (fd >= 0)
+            ::close(fd);
+    }
+    const bool started = child > 0 && ExecTookPlace(child, readEnd);
+    if (readEnd >= 0)
+        ::close(readEnd);
+    return started;
+}
+
+bool Start(const ShellCall& call) {
+    if (const ShellRecorder recorder = InstalledRecorder())
+        return recorder(call);
+    if (HoldsNul(call.program) ||
+        std::any_of(call.arguments.begin(), call.arguments.end(), HoldsNul))
+        return false;
+    const auto path = ExecutablePath(call.program);
+    if (!path)
+        return false;
+    std::vector<std::string> argv{call.program};
+    argv.insert(argv.end(), call.arguments.begin(), call.arguments.end());
+    return StartDetached(*path, argv);
+}
+
+// The run of backslashes at parameters[i]: before a quote each pair gives one backslash and an
+// odd one makes the quote literal; anywhere else they are literal. Returns where reading goes on.
+std::size_t TakeBackslashes(std::string_view parameters, std::size_t i, std::string& current) {
+    const std::size_t end = std::min(parameters.find_first_not_of('\\', i), parameters.size());
+    const std::size_t run = end - i;
+    if (end == parameters.size() || parameters[end] != '"') {
+        current.append(run, '\\');
+        return end;
+    }
+    current.append(run / 2, '\\');
+    if (run % 2 == 0)
+        return end;
+    current += '"';
+    return end + 1;
+}
+
+} // namespace
+
+bool ShellOpenFolder(std::string_view path) {
+    return Start({"xdg-open", {ResolvePath(path).value_or(std::string(path))}});
+}
+
+bool ShellExecuteProgram(std::string_view program, std::string_view parameters) {
+    return Start({std::string(program), SplitParameterString(parameters)});
+}
+
+std::vector<std::string> SplitParameterString(std::string_view parameters) {
+    std::vector<std::string> arguments;
+    std::string current;
+    bool inArgument = false;
+    bool inQuotes = false;
+    std::size_t i = 0;
+    while (i < parameters.size()) {
+        const char c = parameters[i];
+        if ((c == ' ' || c == '\t') && !inQuotes) {
+            if (inArgument)
+                arguments.push_back(std::exchange(current, {}));
+            inArgument = false;
+            ++i;
+            continue;
+        }
+        inArgument = true;
+        if (c == '\\') {
+            i = TakeBackslashes(parameters, i, current);
+        } else if (c == '"') {
+            if (inQuotes && i + 1 < parameters.size() && parameters[i + 1] == '"') {
+                current += '"';
+                i += 2;
+            } else {
+                inQuotes = !inQuotes;
+                ++i;
+            }
+        } else {
+            current += c;
+            ++i;
+        }
+    }
+    if (inArgument)
+        arguments.push_back(std::move(current));
+    return arguments;
+}
+
+std::string QuoteForParameterString(std::string_view name) {
+    std::string quoted = "\"";
+    std::size_t backslashes = 0;
+    for (const char c : name) {
+        if (c == '\\') {
+            ++backslashes;
+            continue;
+        }
+        // Backslashes count only before a quote: double them there, and escape the quote itself.
+        quoted.append(c == '"' ? 2 * backslashes + 1 : backslashes, '\\');
+        backslashes = 0;
+        quoted += c;
+    }
+    // Before the closing quote they would escape it: double them.
+    quoted.append(2 * backslashes, '\\');
+    return quoted + '"';
+}
+
+ShellRecorder SetShellRecorderForTests(ShellRecorder recorder) {
+    return std::exchange(InstalledRecorder(), std::move(recorder));
+}
+
+} // namespace orbalon

@@ -1,0 +1,45 @@
+#pragma once
+
+// The shell's "open" action: opening a folder in the file manager, and starting a program with a
+// parameter string. Programs are started detached (a session of their own, standard streams on
+// /dev/null) and never through a command interpreter, so no character of a name is special.
+
+#include <functional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace orbalon {
+
+// Shows the folder in the desktop's file manager (xdg-open with the path as its one argument).
+// True when the opener was started; what it then does is not looked at.
+bool ShellOpenFolder(std::string_view path);
+
+// Starts program with the arguments that SplitParameterString finds in parameters. A program
+// name without "/" is looked up on PATH. True when the program was started; false when it is
+// missing, cannot be executed, or an argument holds a NUL.
+bool ShellExecuteProgram(std::string_view program, std::string_view parameters);
+
+// The arguments of a parameter string by the Windows command-line rules: blanks and tabs
+// separate; double quotes group; 2n backslashes before a quote give n backslashes and the quote
+// opens or closes a group; 2n+1 backslashes before a quote give n backslashes and a literal quote;
+// other backslashes are literal; inside a group "" gives a literal quote and the group goes on.
+std::vector<std::string> SplitParameterString(std::string_view parameters);
+
+// name in double quotes, escaped so that SplitParameterString gives back exactly one argument
+// equal to name (a name on this platform may hold a quote or end in a backslash).
+std::string QuoteForParameterString(std::string_view name);
+
+// What the shell was asked to start: the program as given, and its arguments after the name.
+struct ShellCall {
+    std::string program;
+    std::vector<std::string> arguments;
+    bool operator==(const ShellCall&) const = default;
+};
+
+// While set, every start is handed to recorder instead of happening; its result is the call's.
+// An empty recorder restores real starts. Returns the recorder it replaces.
+using ShellRecorder = std::function<bool(const ShellCall&)>;
+ShellRecorder SetShellRecorderForTests(ShellRecorder recorder);
+
+} // namespace orbalon

@@ -1,0 +1,197 @@
+#include "platform/Shell.h"
+
+#include "ScopedEnv.h"
+#include "support/TempDir.h"
+
+#include <cerrno>
+#include <chrono>
+#include <filesystem>
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <thread>
+#include <unistd.h>
+
+using namespace orbalon;
+using testing_support::ReadWholeFile;
+using testing_support::TempDir;
+using Args = std::vector<std::string>;
+
+namespace {
+
+// What the recorder program wrote down about how it was started.
+struct Started {
+    std::string sid, streams, fds;
+    Args arguments;
+};
+
+// Waits for the detached recorder to write its file; gives up after a generous while, so that a
+// start that never happens fails the test instead of hanging it.
+std::optional<Started> WaitForRecord(const std::string& file) {
+    for (int i = 0; i < 2000 && !std::filesystem::exists(file); ++i)
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    if (!std::filesystem::exists(file))
+        return std::nullopt;
+    const std::string bytes = ReadWholeFile(file);
+    std::filesystem::remove(file);
+    Args entries;
+    for (std::size_t start = 0; start < bytes.size();) {
+        const std::size_t end = bytes.find('\0', start);
+        entries.push_back(bytes.substr(start, end - start));
+        start = end + 1;
+    }
+    if (entries.size() < 3)
+        return std::nullopt;
+    return Started{entries[0], entries[1], entries[2], Args(entries.begin() + 3, entries.end())};
+}
+
+bool NoChildrenLeft() {
+    return ::waitpid(-1, nullptr, WNOHANG) == -1 && errno == ECHILD;
+}
+
+} // namespace
+
+TEST(Shell, SplitsByTheWindowsCommandLineRules) {
+    const struct {
+        const char* parameters;
+        Args expected;
+    } cases[] = {
+        {"", {}},
+        {" \t ", {}},
+        {"/Add \"D:\\Music\\01 Song.mp3\"", {"/Add", "D:\\Music\\01 Song.mp3"}},
+        {"\"abc\" d e", {"abc", "d", "e"}},
+        {"a\\\\b d\"e f\"g h", {"a\\\\b", "de fg", "h"}},
+        {"a\\\\\\\"b c d", {"a\\\"b", "c", "d"}},
+        {"a\\\\\\\\\"b c\" d e", {"a\\\\b c", "d", "e"}},
+        {"a\"b\"\" c d", {"ab\" c d"}},
+        {"\"\"", {""}},
+        {"\"\" \"\"", {"", ""}},
+        {"\"\"\"a\"", {"\"a"}},
+        {"\"a\"\"\"", {"a\""}},
+        {"\"open group", {"open group"}},
+        {"trailing\\", {"trailing\\"}},
+        {"a\tb  c", {"a", "b", "c"}},
+        {"line\nbreak", {"line\nbreak"}},
+        {"$(rm -rf x) `id` ; | &", {"$(rm", "-rf", "x)", "`id`", ";", "|", "&"}},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(SplitParameterString(c.parameters), c.expected) << c.parameters;
+}
+
+TEST(Shell, AQuotedNameSplitsBackToItself) {
+    const char* names[] = {
+        "",
+        "plain",
+        "with blanks",
+        "say \"hi\".mp3",
+        "\"",
+        "\"\"",
+        "ends in\\",
+        "ends in\\\\",
+        "\\\"",
+        "a\\b\\\\c\\\"d",
+        "tab\there",
+        "new\nline",
+        "$(touch x) `id`",
+        "-rf",
+        "Гудон!",
+    };
+    for (const char* name : names) {
+        EXPECT_EQ(SplitParameterString(QuoteForParameterString(name)), Args{name}) << name;
+        EXPECT_EQ(SplitParameterString("/Add " + QuoteForParameterString(name)),
+                  (Args{"/Add", name}))
+            << name;
+    }
+    EXPECT_EQ(QuoteForParameterString("D:\\a b\\"), "\"D:\\a b\\\\\"");
+}
+
+TEST(Shell, TheRecorderSeesEveryStartInsteadOfIt) {
+    std::vector<ShellCall> calls;
+    bool result = true;
+    const ShellRecorder before = SetShellRecorderForTests([&](const ShellCall& call) {
+        calls.push_back(call);
+        return result;
+    });
+    EXPECT_TRUE(ShellExecuteProgram("WinAmp", "/Add \"x y.mp3\""));
+    EXPECT_TRUE(ShellOpenFolder("/no/such folder"));
+    result = false;
+    EXPECT_FALSE(ShellExecuteProgram("/opt/player", ""));
+    SetShellRecorderForTests(before);
+    EXPECT_EQ(calls, (std::vector<ShellCall>{{"WinAmp", {"/Add", "x y.mp3"}},
+                                             {"xdg-open", {"/no/such folder"}},
+                                             {"/opt/player", {}}}));
+}
+
+TEST(Shell, AStartedProgramGetsExactlyTheArgumentsAndIsDetached) {
+    TempDir dir;
+    const ScopedEnv record("ORBALON_ARGV_FILE", dir / "argv");
+    const std::string strange =
+        "it's \"quoted\" $(touch " + dir.path() + "/pwned) `touch " + dir.path() + "/pwned` \\";
+    const struct {
+        std::string parameters;
+        Args expected;
+    } cases[] = {
+        {"", {}},
+        {"/Add " + QuoteForParameterString("/music/01 Тишина.mp3"),
+         {"/Add", "/music/01 Тишина.mp3"}},
+        {QuoteForParameterString(strange), {strange}},
+        {"-rf --help \"\"", {"-rf", "--help", ""}},
+        {QuoteForParameterString("two\nlines") + " * ~ $HOME", {"two\nlines", "*", "~", "$HOME"}},
+    };
+    for (const auto& c : cases) {
+        ASSERT_TRUE(ShellExecuteProgram(ORBALON_ARGV_RECORDER, c.parameters)) << c.parameters;
+        const auto started = WaitForRecord(dir / "argv");
+        ASSERT_TRUE(started) << c.parameters;
+        EXPECT_EQ(started->arguments, c.expected) << c.parameters;
+        EXPECT_NE(started->sid, "sid=" + std::to_string(::getsid(0)));
+        EXPECT_EQ(started->streams, "streams=devnull");
+        EXPECT_EQ(started->fds, "fds=0");
+    }
+    EXPECT_FALSE(std::filesystem::exists(dir / "pwned"));
+    EXPECT_TRUE(NoChildrenLeft());
+}
+
+TEST(Shell, ProgramsAreFoundOnPathAndOpenFolderPassesOnePath) {
+    TempDir dir;
+    const std::string bin = dir.mkdir("bin");
+    std::filesystem::create_symlink(ORBALON_ARGV_RECORDER, bin + "/xdg-open");
+    std::filesystem::create_symlink(ORBALON_ARGV_RECORDER, bin + "/orbalon-player");
+    const std::string folder = dir.mkdir("Исполнитель/Клипы и -- \"прочее\"");
+    const ScopedEnv path("PATH", bin);
+    const ScopedEnv record("ORBALON_ARGV_FILE", dir / "argv");
+
+    // The folder is named in another letter case, as the collection may be.
+    ASSERT_TRUE(ShellOpenFolder(dir / "ИСПОЛНИТЕЛЬ/клипы и -- \"ПРОЧЕЕ\""));
+    auto started = WaitForRecord(dir / "argv");
+    ASSERT_TRUE(started);
+    EXPECT_EQ(started->arguments, Args{folder});
+
+    ASSERT_TRUE(ShellExecuteProgram("orbalon-player", "/Add x"));
+    started = WaitForRecord(dir / "argv");
+    ASSERT_TRUE(started);
+    EXPECT_EQ(started->arguments, (Args{"/Add", "x"}));
+    EXPECT_TRUE(NoChildrenLeft());
+}
+
+TEST(Shell, AProgramThatCannotStartGivesFalse) {
+    TempDir dir;
+    const std::string notExecutable = dir.write("bin/not-executable", "#!/bin/sh\n");
+    const std::string folder = dir.mkdir("bin/folder");
+    const ScopedEnv path("PATH", dir / "bin");
+    const struct {
+        std::string program;
+        std::string parameters;
+    } cases[] = {
+        {"", ""},
+        {dir / "missing", ""},
+        {"missing-on-path", ""},
+        {"not-executable", ""},
+        {notExecutable, ""},
+        {folder, ""},
+        {"folder", ""},
+        {std::string("/bin/true\0x", 11), ""},
+        {"/bin/true", std::string("a\0b", 3)},
+    };
+    for (const auto& c : cases)
+        EXPECT_FALSE(ShellExecuteProgram(c.program, c.parameters)) << c.program;
+    EXPECT_TRUE(NoChildrenLeft());
+}
