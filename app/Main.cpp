@@ -13,6 +13,8 @@
 #include "skin/DM_Button.h"
 
 #include <QApplication>
+#include <QIcon>
+#include <QPixmap>
 #include <QComboBox>
 #include <QKeyEvent>
 #include <QLineEdit>
@@ -25,6 +27,10 @@
 #include <QToolTip>
 #include <random>
 #include <utility>
+
+// The pictures of the strip and the icon are stored in the window library's resources, which a
+// static library has to register itself.
+static void RegisterResources() { Q_INIT_RESOURCE(resources); }
 
 namespace orbalon {
 
@@ -92,7 +98,13 @@ TForm1::TForm1(QWidget* parent) : QWidget(parent) {
 }
 
 TForm1::~TForm1() {
+    // No event of the dying controls (a chooser losing the focus, a timer) may reach a handler
+    // once the lists are gone.
     qApp->removeEventFilter(this);
+    for (QObject* sender : children())
+        QObject::disconnect(sender, nullptr, this, nullptr);
+    QObject::disconnect(MainBox->lineEdit(), nullptr, this, nullptr);
+    QObject::disconnect(AlbumBox->lineEdit(), nullptr, this, nullptr);
     FormDestroy();
 }
 
@@ -128,11 +140,15 @@ void TForm1::CreateControls() {
     YearLabel->setFont(bold);
     SetTextColour(YearLabel, kBlue);
 
+    RegisterResources();
+    setWindowIcon(QIcon(":/orbalon.png"));
     NormalBtnImage = Place(new QLabel(this), "NormalBtnImage", 545, 80, 215, 40);
+    NormalBtnImage->setPixmap(QPixmap(":/NormalButtons.png"));
     NormalBtnImage->hide();
     ButtonsImage = Place(new QWidget(this), "ButtonsImage", 224, 361, 215, 39);
     ButtonsImage->setMouseTracking(true);
     OnBtnImage = Place(new QLabel(this), "OnBtnImage", 545, 32, 215, 40);
+    OnBtnImage->setPixmap(QPixmap(":/OnButtons.png"));
     OnBtnImage->hide();
     Image3 = Place(new QLabel(this), "Image3", 24, 224, 50, 50);
     Image3->hide();
@@ -384,6 +400,10 @@ void TForm1::mouseMoveEvent(QMouseEvent* event) {
 
 bool TForm1::eventFilter(QObject* watched, QEvent* event) {
     RunHandler([&] { DispatchFilteredEvent(watched, event); });
+    // The strip draws nothing and does nothing with the pointer itself: its moves end here
+    // rather than reaching the window's own move handling as well.
+    if (watched == ButtonsImage && event->type() == QEvent::MouseMove)
+        return true;
     return QWidget::eventFilter(watched, event);
 }
 

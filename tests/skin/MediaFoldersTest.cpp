@@ -1,0 +1,71 @@
+#include "skin/MediaFolders.h"
+
+#include "platform/MessageBox.h"
+#include "platform/Shell.h"
+#include "support/TempDir.h"
+
+#include <gtest/gtest.h>
+#include <vector>
+
+namespace orbalon {
+namespace {
+
+class MediaFoldersTest : public ::testing::Test {
+protected:
+    MediaFoldersTest() {
+        previous = SetShellRecorderForTests([this](const ShellCall& call) {
+            calls.push_back(call);
+            return true;
+        });
+    }
+    ~MediaFoldersTest() override { SetShellRecorderForTests(previous); }
+
+    testing_support::TempDir artist;
+    MessageBoxRecorder boxes;
+    std::vector<ShellCall> calls;
+    ShellRecorder previous;
+};
+
+TEST_F(MediaFoldersTest, MissingFoldersAreNamedInTheirMessages) {
+    artist.mkdir("Клипы");
+    struct Case {
+        MediaFolder kind;
+        const char* folder;
+        const char* beginning;
+    };
+    const Case cases[] = {{MediaFolder::Slides, "Слайды", "Папка с слайдами "},
+                          {MediaFolder::Others, "Прочее", "Папка с прочим "}};
+    for (const Case& c : cases) {
+        boxes.messages.clear();
+        OpenMediaFolder(c.kind, artist.path(), c.folder);
+        ASSERT_EQ(boxes.messages.size(), 1u);
+        EXPECT_EQ(boxes.messages[0],
+                  std::string(c.beginning) + "\"" + artist / c.folder + "\" не обнаружена.");
+    }
+    EXPECT_TRUE(calls.empty());
+}
+
+TEST_F(MediaFoldersTest, AnExistingFolderOpensInTheFileManager) {
+    artist.mkdir("Клипы");
+    OpenMediaFolder(MediaFolder::Clips, artist.path(), "клипы");
+    EXPECT_TRUE(boxes.messages.empty());
+    ASSERT_EQ(calls.size(), 1u);
+    EXPECT_EQ(calls[0].program, "xdg-open");
+    EXPECT_EQ(calls[0].arguments, std::vector<std::string>{artist / "Клипы"})
+        << "the folder's real name";
+}
+
+TEST_F(MediaFoldersTest, AnEmptyFolderNameNamesTheArtistFolder) {
+    OpenMediaFolder(MediaFolder::Slides, artist.path(), "");
+    ASSERT_EQ(calls.size(), 1u);
+    EXPECT_EQ(calls[0].arguments, std::vector<std::string>{artist.path() + "/"});
+}
+
+TEST_F(MediaFoldersTest, NoArtistYetLooksUnderTheRoot) {
+    OpenMediaFolder(MediaFolder::Clips, "", "Клипы-нет-такой");
+    ASSERT_EQ(boxes.messages.size(), 1u);
+    EXPECT_EQ(boxes.messages[0], "Папка с клипами \"/Клипы-нет-такой\" не обнаружена.");
+}
+
+} // namespace
+} // namespace orbalon
