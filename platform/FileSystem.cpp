@@ -118,16 +118,32 @@ std::optional<std::string> ResolvePath(std::string_view path) {
     return resolved;
 }
 
-bool FileExists(std::string_view path) {
+namespace {
+
+// stat of the path, resolving its letter case only when the exact name is not there: the common
+// case costs one lookup.
+bool StatResolved(std::string_view path, struct stat& st) {
+    std::string exact(path);
+    if (exact.empty())
+        return false;
+    if (StatFollowing(exact, st))
+        return true;
+    if (errno != ENOENT && errno != ENOTDIR)
+        return false;
     const auto resolved = ResolvePath(path);
+    return resolved && *resolved != exact && StatFollowing(*resolved, st);
+}
+
+} // namespace
+
+bool FileExists(std::string_view path) {
     struct stat st;
-    return resolved && StatFollowing(*resolved, st) && S_ISREG(st.st_mode);
+    return StatResolved(path, st) && S_ISREG(st.st_mode);
 }
 
 bool DirectoryExists(std::string_view path) {
-    const auto resolved = ResolvePath(path);
     struct stat st;
-    return resolved && StatFollowing(*resolved, st) && S_ISDIR(st.st_mode);
+    return StatResolved(path, st) && S_ISDIR(st.st_mode);
 }
 
 std::vector<FolderEntry> ListFolder(std::string_view folder) {
@@ -171,13 +187,18 @@ std::vector<std::string> ListFilesWithExtension(std::string_view folder, std::st
 }
 
 ReadOnlyFile::ReadOnlyFile(std::string_view path) {
-    const auto resolved = ResolvePath(path);
-    if (!resolved)
-        throw FileError("Cannot open file \"" + std::string(path) + "\". No such file.");
     // O_NONBLOCK so that a FIFO never holds us at open; it is refused right after.
-    fd_ = ::open(resolved->c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
+    constexpr int kFlags = O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY;
+    const std::string exact(path);
+    fd_ = exact.empty() ? -1 : ::open(exact.c_str(), kFlags);
+    if (fd_ < 0 && (exact.empty() || errno == ENOENT || errno == ENOTDIR)) {
+        const auto resolved = ResolvePath(path);
+        if (!resolved || *resolved == exact)
+            throw FileError("Cannot open file \"" + exact + "\". No such file.");
+        fd_ = ::open(resolved->c_str(), kFlags);
+    }
     if (fd_ < 0)
-        throw FileError("Cannot open file \"" + std::string(path) + "\". " + std::strerror(errno));
+        throw FileError("Cannot open file \"" + exact + "\". " + std::strerror(errno));
     struct stat st;
     if (::fstat(fd_, &st) != 0 || !S_ISREG(st.st_mode)) {
         ::close(fd_);

@@ -52,6 +52,38 @@ std::size_t DecodeOne(std::string_view s, std::size_t i, char32_t& cp) {
     return len;
 }
 
+// The length of valid UTF-8 at the front of s, and whether a character of several bytes is
+// among it.
+std::size_t ValidUtf8Prefix(std::string_view s, bool& anyMultiByte) {
+    anyMultiByte = false;
+    char32_t cp;
+    std::size_t i = 0;
+    while (i < s.size()) {
+        const std::size_t len = DecodeOne(s, i, cp);
+        if (len == 0)
+            break;
+        anyMultiByte = anyMultiByte || len > 1;
+        i += len;
+    }
+    return i;
+}
+
+// The bytes from at on are the first bytes of one UTF-8 character, cut short.
+bool IsCutCharacter(std::string_view s, std::size_t at) {
+    const auto lead = static_cast<unsigned char>(s[at]);
+    const std::size_t len = lead >= 0xC2 && lead <= 0xDF   ? 2
+                            : lead >= 0xE0 && lead <= 0xEF ? 3
+                            : lead >= 0xF0 && lead <= 0xF4 ? 4
+                                                           : 0;
+    if (len == 0 || s.size() - at >= len)
+        return false;
+    for (std::size_t k = at + 1; k < s.size(); ++k) {
+        if ((static_cast<unsigned char>(s[k]) & 0xC0) != 0x80)
+            return false;
+    }
+    return true;
+}
+
 } // namespace
 
 void AppendUtf8(std::string& out, char32_t cp) {
@@ -105,8 +137,12 @@ std::string DecodeText(std::string_view bytes) {
         // Marked as UTF-8: keep what is valid, replace what is not.
         return CodePointsToUtf8(Utf8ToCodePoints(bytes.substr(3)));
     }
-    if (IsValidUtf8(bytes))
+    bool anyMultiByte;
+    const std::size_t valid = ValidUtf8Prefix(bytes, anyMultiByte);
+    if (valid == bytes.size())
         return std::string(bytes);
+    if (anyMultiByte && IsCutCharacter(bytes, valid))
+        return std::string(bytes.substr(0, valid));
     return Cp1251ToUtf8(bytes);
 }
 

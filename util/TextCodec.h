@@ -9,7 +9,9 @@
 namespace orbalon {
 
 // The one rule for outside text: a UTF-8 byte order mark means UTF-8 (the mark is dropped); text
-// that is valid UTF-8 as a whole is UTF-8; anything else is Windows-1251.
+// that is valid UTF-8 as a whole is UTF-8; anything else is Windows-1251. Fields of a fixed width
+// in bytes may cut UTF-8 text inside its last character: text that is valid UTF-8 up to such a cut
+// and holds at least one character of several bytes before it is UTF-8, the cut character dropped.
 std::string DecodeText(std::string_view bytes);
 
 bool IsValidUtf8(std::string_view bytes);

@@ -31,7 +31,7 @@ for _ in $(seq 100); do xdotool getdisplaygeometry >/dev/null 2>&1 && break; sle
 
 "$work/prog/orbalon" >"$work/orbalon.log" 2>&1 &
 pids+=($!)
-window=$(xdotool search --sync --onlyvisible --classname orbalon | head -n 1)
+window=$(timeout 60 xdotool search --sync --onlyvisible --classname orbalon | head -n 1 || true)
 [ -n "$window" ] || { echo "the window did not appear"; cat "$work/orbalon.log"; exit 1; }
 
 # Waits until the player reports a position of at least one second.

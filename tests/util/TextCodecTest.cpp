@@ -17,6 +17,10 @@ TEST(TextCodec, DecodeTextPicksTheEncoding) {
         {"cp1251 no-break space and numero", "\xA0\xB9", "\u00A0№"},
         {"empty", "", ""},
         {"utf8 mark alone", "\xEF\xBB\xBF", ""},
+        {"utf8 cut inside its last character", "Привет\xD0", "Привет"},
+        {"utf8 cut inside a three-byte character", "Жук \xE2\x82", "Жук "},
+        {"cp1251 whose last letter looks like a cut", "Title \xC0", "Title А"},
+        {"cp1251 that is not utf8 before the end", "\xCF\xF0\xE8\xE2\xE5\xF2\xD0", "ПриветР"},
     };
     for (const auto& c : cases)
         EXPECT_EQ(DecodeText(c.in), c.out) << c.name;

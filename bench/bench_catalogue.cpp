@@ -1,0 +1,170 @@
+// The catalogue's hot paths: a cover decoded to its shown size, a lyrics lookup that finds
+// nothing in a full texts.dat, and the album index of an artist with 256 albums.
+
+#include "JpegFixture.h"
+#include "catalogue/AlbumIndex.h"
+#include "catalogue/CoverDecoder.h"
+#include "catalogue/LyricsLookup.h"
+#include "util/ExtSys.h"
+
+#include <QBuffer>
+#include <QByteArray>
+#include <QImage>
+#include <QImageReader>
+#include <benchmark/benchmark.h>
+#include <filesystem>
+#include <fstream>
+#include <unistd.h>
+
+using namespace orbalon;
+
+namespace {
+
+constexpr int kCoverSide = 3000, kShownSide = 230;
+
+// A photograph-like 3000 x 3000 cover: smooth colour ramps with fine texture over them.
+const std::string& BigCover() {
+    static const std::string jpeg = catalogue_fixtures::MakeJpeg(
+        kCoverSide, kCoverSide,
+        [](int x, int y) {
+            return catalogue_fixtures::Rgb{std::uint8_t(x * 255 / kCoverSide),
+                                           std::uint8_t(y * 255 / kCoverSide),
+                                           std::uint8_t((x * 7 + y * 13) % 256)};
+        },
+        catalogue_fixtures::JpegKind::Colour, 90);
+    return jpeg;
+}
+
+void CoverDecode(benchmark::State& state, DctScaling scaling) {
+    const std::string& jpeg = BigCover();
+    for (auto _ : state)
+        benchmark::DoNotOptimize(DecodeCover(jpeg, kShownSide, kShownSide, scaling));
+}
+
+void Cover_Scaled(benchmark::State& state) {
+    CoverDecode(state, DctScaling::SmallestSufficient);
+}
+void Cover_FullDecode(benchmark::State& state) {
+    CoverDecode(state, DctScaling::Full);
+}
+
+void Cover_QtScaled(benchmark::State& state) {
+    QByteArray bytes = QByteArray::fromStdString(BigCover());
+    for (auto _ : state) {
+        QBuffer buffer(&bytes);
+        QImageReader reader(&buffer, "jpeg");
+        reader.setScaledSize(QSize(kShownSide, kShownSide));
+        const QImage image = reader.read();
+        if (image.isNull())
+            state.SkipWithError("Qt cannot read the cover");
+        benchmark::DoNotOptimize(image.constBits());
+    }
+}
+
+// A texts.dat of 65,536 lines: entries of two varied Cyrillic titles, a lyric of twenty lines.
+std::string FullTextsDat() {
+    static const char* const kSyllables[] = {"ма", "ло", "ри", "ка", "ну", "тэ", "во", "зи",
+                                             "пе", "шу", "да", "ке", "ля", "бо", "ги", "фа"};
+    auto word = [](std::size_t n) {
+        std::string w;
+        for (int i = 0; i < 4; ++i, n /= 16)
+            w += kSyllables[n % 16];
+        return w;
+    };
+    std::string text;
+    std::size_t lines = 0;
+    for (std::size_t entry = 0; lines < LyricsCollection::kMaxLines; ++entry) {
+        text += word(entry) + " " + word(entry * 7 + 3) + ", " + std::to_string(entry) + "\n";
+        text += "(" + word(entry + 11) + ")\n*\n";
+        for (int i = 0; i < 20; ++i)
+            text += "Строка песни " + word(entry + i) + " и ещё слова\n";
+        text += "@\n";
+        lines += 24;
+    }
+    return text;
+}
+
+constexpr const char* kMissingTitle = "7.     Совсем иное название (live)";
+
+void Lyrics_Lookup_Miss(benchmark::State& state) {
+    const LyricsCollection texts(FullTextsDat());
+    for (auto _ : state) {
+        const LyricsMatch match = texts.LookupLyrics(kMissingTitle);
+        if (match.matched)
+            state.SkipWithError("the title matched");
+        benchmark::DoNotOptimize(match);
+    }
+}
+
+// The yardstick: every title line's key made again at every lookup, as a plain scan of the
+// lines would. Only the path of a miss (titles and skipped lyrics) is needed here.
+bool NaiveLookupMatches(const std::vector<std::string>& lines, std::string_view keyText) {
+    const std::string trackKey = UpperCaseRus(LettersOnly(keyText));
+    bool inLyric = false;
+    for (const auto& line : lines) {
+        if (inLyric) {
+            inLyric = !line.starts_with('@');
+        } else if (line.starts_with('*')) {
+            inLyric = true;
+        } else {
+            const std::string key = UpperCaseRus(LettersOnly(line));
+            if (!key.empty() && trackKey.find(key) != std::string::npos)
+                return true;
+        }
+    }
+    return false;
+}
+
+void Lyrics_Lookup_Naive(benchmark::State& state) {
+    const LyricsCollection texts(FullTextsDat());
+    for (auto _ : state) {
+        const bool matched = NaiveLookupMatches(texts.Lines(), kMissingTitle);
+        if (matched)
+            state.SkipWithError("the title matched");
+        benchmark::DoNotOptimize(matched);
+    }
+}
+
+// An artist folder with 256 album folders and their albums.txt, removed at the end.
+class ArtistWith256Albums {
+public:
+    ArtistWith256Albums() {
+        namespace fs = std::filesystem;
+        root_ = fs::temp_directory_path() / ("orbalon-bench-" + std::to_string(::getpid()));
+        const fs::path albums = root_ / "Artist" / "Альбомы";
+        fs::create_directories(albums);
+        std::ofstream index(albums / "albums.txt", std::ios::binary);
+        for (int i = 0; i < 256; ++i) {
+            const std::string name = "Альбом номер " + std::to_string(i);
+            fs::create_directory(albums / name);
+            index << name << '=' << 1960 + i % 60 << "\r\n";
+        }
+    }
+    ~ArtistWith256Albums() {
+        std::error_code ignored;
+        std::filesystem::remove_all(root_, ignored);
+    }
+    std::string ArtistDir() const { return (root_ / "Artist").string(); }
+
+private:
+    std::filesystem::path root_;
+};
+
+void ArtistChange_256Albums(benchmark::State& state) {
+    const ArtistWith256Albums artist;
+    for (auto _ : state) {
+        const AlbumIndex index = BuildAlbumIndex(artist.ArtistDir(), "Альбомы");
+        benchmark::DoNotOptimize(index.ChooserEntries());
+        benchmark::DoNotOptimize(
+            MediaButtonsVisible(artist.ArtistDir(), "Клипы", "Слайды", "Прочее"));
+    }
+}
+
+} // namespace
+
+BENCHMARK(Cover_Scaled)->Unit(benchmark::kMillisecond);
+BENCHMARK(Cover_FullDecode)->Unit(benchmark::kMillisecond);
+BENCHMARK(Cover_QtScaled)->Unit(benchmark::kMillisecond);
+BENCHMARK(Lyrics_Lookup_Miss)->Unit(benchmark::kMicrosecond);
+BENCHMARK(Lyrics_Lookup_Naive)->Unit(benchmark::kMicrosecond);
+BENCHMARK(ArtistChange_256Albums)->Unit(benchmark::kMillisecond);

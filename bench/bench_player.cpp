@@ -1,0 +1,184 @@
+// The player's figures: Play to the first samples handed to the sink and Pause to silence, in
+// process with the silent sink; and the real program playing a 128 kbit/s 44.1 kHz stereo file
+// into its silent sink for 10 s: CPU share of one core, resident memory, and how far its
+// position strays from the wall clock.
+
+#include "Mp3Fixture.h"
+#include "PlayerLauncher.h"
+#include "playback/WinAmp.h"
+#include "player/NullOutput.h"
+#include "player/PlayerEngine.h"
+
+#include <atomic>
+#include <benchmark/benchmark.h>
+#include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <signal.h>
+#include <sstream>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <thread>
+#include <unistd.h>
+
+namespace orbalon {
+namespace {
+
+using SteadyClock = std::chrono::steady_clock;
+
+// A folder of the run's own, gone with the object.
+class BenchFolder {
+public:
+    BenchFolder() {
+        std::string pattern = (std::filesystem::temp_directory_path() / "orbalon-bench-XXXXXX");
+        path_ = ::mkdtemp(pattern.data()) ? pattern : std::string();
+    }
+    ~BenchFolder() { std::filesystem::remove_all(path_); }
+    std::string write(const std::string& name, const std::string& bytes) const {
+        const std::string path = path_ + "/" + name;
+        std::ofstream(path, std::ios::binary) << bytes;
+        return path;
+    }
+    const std::string& path() const { return path_; }
+
+private:
+    std::string path_;
+};
+
+// The silent sink, noting when sound first reaches it and when it is told to hold.
+class StampingOutput : public NullOutput {
+public:
+    std::size_t write(std::span<const char> pcm) override {
+        Stamp(firstWrite);
+        return NullOutput::write(pcm);
+    }
+    void setPaused(bool paused) override {
+        if (paused)
+            Stamp(pausedAt);
+        NullOutput::setPaused(paused);
+    }
+    void reset() {
+        firstWrite = 0;
+        pausedAt = 0;
+    }
+
+    std::atomic<std::int64_t> firstWrite{0};
+    std::atomic<std::int64_t> pausedAt{0};
+
+private:
+    static void Stamp(std::atomic<std::int64_t>& at) {
+        std::int64_t none = 0;
+        at.compare_exchange_strong(none,
+                                   std::chrono::steady_clock::now().time_since_epoch().count());
+    }
+};
+
+double SecondsSince(SteadyClock::time_point start, std::int64_t stamp) {
+    return std::chrono::duration<double>(SteadyClock::time_point(SteadyClock::duration(stamp)) -
+                                         start)
+        .count();
+}
+
+template <typename Condition> void SpinUntil(Condition condition) {
+    while (!condition())
+        std::this_thread::sleep_for(std::chrono::microseconds(200));
+}
+
+struct EngineBench {
+    EngineBench() : track(folder.write("bench.mp3", player_fixtures::MakeSineMp3({.seconds = 5}))) {
+        auto stamping = std::make_unique<StampingOutput>();
+        output = stamping.get();
+        engine.run(std::move(stamping));
+    }
+    BenchFolder folder;
+    std::string track;
+    StampingOutput* output = nullptr;
+    PlayerEngine engine;
+};
+
+void Player_PlayToFirstSamples(benchmark::State& state) {
+    EngineBench bench;
+    for (auto _ : state) {
+        bench.output->reset();
+        const auto start = SteadyClock::now();
+        bench.engine.replaceAndPlay({bench.track});
+        SpinUntil([&] { return bench.output->firstWrite != 0; });
+        state.SetIterationTime(SecondsSince(start, bench.output->firstWrite));
+        bench.engine.stop();
+    }
+}
+BENCHMARK(Player_PlayToFirstSamples)->UseManualTime()->Unit(benchmark::kMillisecond);
+
+void Player_PauseToSilence(benchmark::State& state) {
+    EngineBench bench;
+    bench.engine.replaceAndPlay({bench.track});
+    for (auto _ : state) {
+        SpinUntil([&] { return bench.engine.positionMs() > 0; });
+        bench.output->reset();
+        const auto start = SteadyClock::now();
+        bench.engine.togglePause();
+        SpinUntil([&] { return bench.output->pausedAt != 0; });
+        state.SetIterationTime(SecondsSince(start, bench.output->pausedAt));
+        bench.engine.play();
+    }
+}
+BENCHMARK(Player_PauseToSilence)->UseManualTime()->Unit(benchmark::kMillisecond);
+
+// Clock ticks of CPU the process has used, user and system.
+long CpuTicks(pid_t pid) {
+    std::ifstream stat("/proc/" + std::to_string(pid) + "/stat");
+    std::string text((std::istreambuf_iterator<char>(stat)), {});
+    // Fields after the command name, which ends at the last ')': utime is the 12th, stime the 13th.
+    std::istringstream fields(text.substr(text.rfind(')') + 2));
+    std::string field;
+    long utime = 0, stime = 0;
+    for (int i = 1; i <= 13 && fields >> field; ++i) {
+        if (i == 12)
+            utime = std::stol(field);
+        if (i == 13)
+            stime = std::stol(field);
+    }
+    return utime + stime;
+}
+
+// A "Vm..." figure of /proc/PID/status in kB.
+long StatusKb(pid_t pid, const std::string& key) {
+    std::ifstream status("/proc/" + std::to_string(pid) + "/status");
+    for (std::string line; std::getline(status, line);)
+        if (line.starts_with(key + ":"))
+            return std::stol(line.substr(key.size() + 1));
+    return 0;
+}
+
+void Player_Program10s(benchmark::State& state) {
+    BenchFolder runtime, config, music;
+    ::chmod(runtime.path().c_str(), 0700);
+    ::setenv("XDG_RUNTIME_DIR", runtime.path().c_str(), 1);
+    ::setenv("XDG_CONFIG_HOME", config.path().c_str(), 1);
+    const std::string track =
+        music.write("ten.mp3", player_fixtures::MakeSineMp3({.seconds = 12, .kbps = 128}));
+    for (auto _ : state) {
+        const pid_t pid =
+            player_fixtures::SpawnPlayer(ORBALON_PLAYER_PROGRAM, {track}, "/dev/null");
+        TWinAmpControl winAmp;
+        SpinUntil([&] { return winAmp.GoFindWinAmp() && winAmp.GetPlayingTime() > 0; });
+        const auto start = SteadyClock::now();
+        const auto firstPosition = winAmp.GetPlayingTime();
+        const long firstTicks = CpuTicks(pid);
+        std::this_thread::sleep_for(std::chrono::seconds(10));
+        const auto position = winAmp.GetPlayingTime();
+        const double wallMs =
+            std::chrono::duration<double, std::milli>(SteadyClock::now() - start).count();
+        const long ticks = CpuTicks(pid) - firstTicks;
+        state.counters["cpu_percent"] = 100.0 * ticks / ::sysconf(_SC_CLK_TCK) / (wallMs / 1000);
+        state.counters["rss_kB"] = static_cast<double>(StatusKb(pid, "VmRSS"));
+        state.counters["peak_rss_kB"] = static_cast<double>(StatusKb(pid, "VmHWM"));
+        state.counters["drift_ms"] = (position - firstPosition) - wallMs;
+        winAmp.CloseWinAmp();
+        ::waitpid(pid, nullptr, 0);
+    }
+}
+BENCHMARK(Player_Program10s)->Iterations(1)->Repetitions(1)->Unit(benchmark::kSecond);
+
+} // namespace
+} // namespace orbalon

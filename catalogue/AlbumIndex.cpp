@@ -1,0 +1,138 @@
+#include "catalogue/AlbumIndex.h"
+
+#include "catalogue/CatalogueText.h"
+#include "catalogue/FolderScan.h"
+#include "platform/FileSystem.h"
+#include "util/ExtSys.h"
+#include "util/Numbers.h"
+#include "util/Strings.h"
+#include "util/TextCodec.h"
+
+#include <utility>
+
+namespace orbalon {
+
+namespace {
+
+// albums.txt holds one short line per album; anything larger is not such a file.
+constexpr std::size_t kMaxAlbumsTxtBytes = 4 * 1024 * 1024;
+
+// A folder name such as "1985 - Title" or "1980-Title" carries its year in its first four
+// characters: the first "-" stands at position 4, 5 or 6 and those characters lead with a
+// number above 0. The position of that "-", or 0 when the name has no year prefix.
+std::size_t YearPrefixDash(std::string_view folder) {
+    const std::size_t dash = CharPos("-", folder);
+    if (dash < 4 || dash > 6 || LeadingNumber(LeftPart(folder, 4)) <= 0)
+        return 0;
+    return dash;
+}
+
+std::string YearFromName(std::string_view folder) {
+    if (YearPrefixDash(folder) == 0)
+        return std::string(kNoYear);
+    return LeftPart(folder, 4);
+}
+
+// What the sort compares of a year, worked out once rather than at each of its many comparisons.
+struct SortKey {
+    bool undated;
+    std::int32_t value;
+};
+
+SortKey SortKeyOf(const std::string& year) {
+    return {year == kNoYear, NumberForSorting(year)};
+}
+
+bool ShouldSwap(SortKey key, SortKey nextKey) {
+    return key.undated || (!nextKey.undated && key.value > nextKey.value);
+}
+
+} // namespace
+
+void AlbumIndex::SwapAlbums(std::size_t a, std::size_t b) {
+    std::swap(AlbumYears[a], AlbumYears[b]);
+    std::swap(AlbumFolders[a], AlbumFolders[b]);
+}
+
+void AlbumIndex::SortAlbumsByYear() {
+    const std::size_t count = AlbumFolders.size();
+    if (count < 2)
+        return;
+    std::vector<SortKey> keys;
+    keys.reserve(count);
+    for (const auto& year : AlbumYears)
+        keys.push_back(SortKeyOf(year));
+    for (std::size_t bound = count - 1; bound-- > 0;) {
+        for (std::size_t i = 0; i <= bound; ++i) {
+            if (ShouldSwap(keys[i], keys[i + 1])) {
+                SwapAlbums(i, i + 1);
+                std::swap(keys[i], keys[i + 1]);
+            }
+        }
+    }
+}
+
+std::vector<std::string> AlbumIndex::ChooserEntries() const {
+    std::vector<std::string> entries;
+    entries.reserve(AlbumFolders.size());
+    for (const auto& folder : AlbumFolders)
+        entries.push_back(AlbumChooserEntry(folder));
+    return entries;
+}
+
+std::vector<std::string> ReadAlbumYearIndex(std::string_view bytes) {
+    return SplitLines(DecodeText(bytes));
+}
+
+AlbumYearLookup::AlbumYearLookup(const std::vector<std::string>& yearIndex) {
+    for (const auto& line : yearIndex) {
+        const std::size_t eq = line.find('=');
+        if (eq != std::string::npos)
+            yearByName_.try_emplace(UpperCaseRus(std::string_view(line).substr(0, eq)),
+                                    line.substr(eq + 1));
+    }
+}
+
+std::string AlbumYearLookup::YearOf(std::string_view folder) const {
+    const auto found = yearByName_.find(UpperCaseRus(folder));
+    if (found != yearByName_.end() && !found->second.empty())
+        return found->second;
+    return YearFromName(folder);
+}
+
+AlbumIndex BuildAlbumIndex(std::string_view artistDir, std::string_view musicDir) {
+    const std::string albumsDir = std::string(artistDir) + "/" + std::string(musicDir);
+    AlbumIndex index;
+    index.AlbumFolders = SubFolders(albumsDir);
+    if (const auto bytes = ReadFileBytes(albumsDir + "/albums.txt", kMaxAlbumsTxtBytes))
+        index.AlbumYearIndex = ReadAlbumYearIndex(*bytes);
+    const AlbumYearLookup years(index.AlbumYearIndex);
+    index.AlbumYears.reserve(index.AlbumFolders.size());
+    for (const auto& folder : index.AlbumFolders)
+        index.AlbumYears.push_back(years.YearOf(folder));
+    index.SortAlbumsByYear();
+    return index;
+}
+
+std::string AlbumDisplayName(std::string_view folder) {
+    return Trim(CharsAfter(folder, YearPrefixDash(folder)));
+}
+
+std::string AlbumChooserEntry(std::string_view folder) {
+    std::string name = AlbumDisplayName(folder);
+    if (UpperCaseRus(name) == "С КЕМ ТЫ")
+        return "С кем ты?";
+    return name;
+}
+
+bool MediaButtonsVisible(std::string_view artistDir, std::string_view videoDir,
+                         std::string_view imagesDir, std::string_view othersDir) {
+    const std::string base = std::string(artistDir) + "/";
+    for (const std::string_view dir : {videoDir, imagesDir, othersDir}) {
+        if (DirectoryExists(base + std::string(dir)))
+            return true;
+    }
+    return false;
+}
+
+} // namespace orbalon

@@ -1,0 +1,24 @@
+#pragma once
+
+// Small text pieces the catalogue's files and names need beyond util/.
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace orbalon {
+
+// The lines of a text whose lines end in CR LF, CR or LF. A break at the very end adds no empty
+// line; an empty text has no lines.
+std::vector<std::string> SplitLines(std::string_view text);
+
+// The text after its first count characters; empty when it has no more.
+std::string CharsAfter(std::string_view text, std::size_t count);
+
+// The value by which a number text (a year, a track number) sorts: its whole-number value, or its
+// leading number when it is not a whole number ("1a", "1985 ", "12 -"), so that such entries
+// still take a sensible place.
+std::int32_t NumberForSorting(std::string_view text);
+
+} // namespace orbalon

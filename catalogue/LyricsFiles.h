@@ -1,0 +1,22 @@
+#pragma once
+
+// The lyrics files of an album: one text file per track in the album's lyrics folder.
+
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace orbalon {
+
+// Where the lyrics of a track may be, in the order they are tried: named like the MP3 file or
+// by the track's number text exactly as written, each with ".txt" and without.
+std::vector<std::string> LyricsFileCandidates(std::string_view albumDir, std::string_view textsDir,
+                                              std::string_view trackFile,
+                                              std::string_view trackNumber);
+
+// The lines of the first candidate that exists; nothing when none does. A file that exists but
+// cannot be read has no lines.
+std::optional<std::vector<std::string>> LoadLyricsFile(const std::vector<std::string>& candidates);
+
+} // namespace orbalon

@@ -1,0 +1,42 @@
+// The artist chooser: filled from the collection root at start-up; choosing an artist rebuilds
+// the album index and shows the first album.
+
+#include "app/Main.h"
+#include "app/ProgramDir.h"
+#include "catalogue/AlbumIndex.h"
+#include "catalogue/FolderScan.h"
+#include "skin/DM_Button.h"
+
+#include <QComboBox>
+
+namespace orbalon {
+
+void TForm1::FillArtists() {
+    for (const auto& artist : SubFolders(CollectionRoot(GetProgramDir(), TIni.MainDir)))
+        MainBox->addItem(QString::fromStdString(artist));
+}
+
+void TForm1::MainBoxChange() {
+    TIni.ArtistDir =
+        CollectionRoot(GetProgramDir(), TIni.MainDir) + "/" + MainBox->currentText().toStdString();
+    AlbumIndex index = BuildAlbumIndex(TIni.ArtistDir, TIni.MusicDir);
+    AlbumBox->clear();
+    for (const auto& entry : index.ChooserEntries())
+        AlbumBox->addItem(QString::fromStdString(entry));
+    *AlbumFolders = std::move(index.AlbumFolders);
+    *AlbumYears = std::move(index.AlbumYears);
+    *AlbumYearIndex = std::move(index.AlbumYearIndex);
+
+    const bool media =
+        MediaButtonsVisible(TIni.ArtistDir, TIni.VideoDir, TIni.ImagesDir, TIni.OthersDir);
+    for (TDM_Button* button : {DM_Button1, DM_Button2, DM_Button3})
+        button->setVisible(media);
+
+    AlbumBox->setCurrentIndex(AlbumBox->count() > 0 ? 0 : -1);
+    if (AlbumBox->count() == 0)
+        AlbumBox->clearEditText();
+    AlbumBoxChange();
+    Timer2Timer();
+}
+
+} // namespace orbalon

@@ -1,0 +1,14 @@
+// The ID3v2 tag at the start of a file's bytes.
+
+#include "metadata/ID3v2.h"
+
+#include <cstdint>
+#include <span>
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    if (size > 1 << 20)
+        return 0;
+    orbalon::TID3v2 tag;
+    tag.LoadFromBytes(std::span(data, size));
+    return 0;
+}

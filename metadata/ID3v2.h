@@ -1,0 +1,31 @@
+#pragma once
+
+// The texts of seven frames of the ID3v2.3 tag at the start of an MP3 file. Tags of other major
+// versions are reported as present, with no texts. Files are only read.
+
+#include <cstdint>
+#include <span>
+#include <string>
+
+namespace orbalon {
+
+class TID3v2 {
+public:
+    bool TagFound = false;
+    std::uint8_t MajorVersion = 0;
+    // The whole tag with its 10-byte header; 0 when the stated length runs past the file's end.
+    std::int32_t TagSize = 0;
+    std::string TitleText, ArtistText, AlbumText;
+    // 0 = no track number, not a number, or one outside 0-255.
+    std::uint8_t TrackNo = 0;
+    std::string YearText, GenreText, CommentText;
+
+    // True when the file's first 10 bytes could be read, tag or not; false when the file cannot
+    // be opened or read, or is shorter than 10 bytes. Never throws for a file's sake: the outcome
+    // is in the fields, which describe this file only.
+    bool LoadFromFile(const std::string& fileName);
+    // The same over a file's bytes held in memory.
+    bool LoadFromBytes(std::span<const std::uint8_t> file);
+};
+
+} // namespace orbalon

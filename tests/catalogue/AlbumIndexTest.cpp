@@ -1,0 +1,191 @@
+#include "catalogue/AlbumIndex.h"
+
+#include "catalogue/FolderScan.h"
+#include "support/TempDir.h"
+
+#include <gtest/gtest.h>
+
+using namespace orbalon;
+using testing_support::TempDir;
+
+namespace {
+
+using Names = std::vector<std::string>;
+
+// An artist folder "Artist" whose albums folder holds the given album folders.
+std::string MakeArtist(const TempDir& dir, const Names& albums) {
+    dir.mkdir("Artist/Альбомы");
+    for (const auto& album : albums)
+        dir.mkdir("Artist/Альбомы/" + album);
+    return dir / "Artist";
+}
+
+AlbumIndex IndexOf(const TempDir& dir) {
+    return BuildAlbumIndex(dir / "Artist", "Альбомы");
+}
+
+} // namespace
+
+TEST(FolderScan, FoldersOnlyInListingOrder) {
+    TempDir dir;
+    for (const char* name : {"beta", "Alpha", "Яблоко", "арбуз", ".hidden", "Gamma"})
+        dir.mkdir(name);
+    dir.write("Delta", "a plain file");
+    EXPECT_EQ(SubFolders(dir.path()), (Names{"Alpha", "beta", "Gamma", "арбуз", "Яблоко"}));
+    EXPECT_TRUE(SubFolders(dir / "missing").empty());
+}
+
+TEST(AlbumIndex, YearsFromNamesAndOrder) {
+    TempDir dir;
+    MakeArtist(dir, {"1985 - Alpha", "Beta", "1980-Gamma", "Delta"});
+    dir.write("Artist/Альбомы/Epsilon", "a plain file is no album");
+    const AlbumIndex index = IndexOf(dir);
+    EXPECT_EQ(index.AlbumFolders, (Names{"1980-Gamma", "1985 - Alpha", "Delta", "Beta"}));
+    EXPECT_EQ(index.AlbumYears, (Names{"1980", "1985", "Не указан", "Не указан"}));
+    EXPECT_EQ(index.ChooserEntries(), (Names{"Gamma", "Alpha", "Delta", "Beta"}));
+    EXPECT_TRUE(index.AlbumYearIndex.empty());
+}
+
+TEST(AlbumIndex, UndatedAlbumsFollowInReverseListingOrder) {
+    TempDir dir;
+    MakeArtist(dir, {"A", "B", "C", "D", "2001 - X", "1999 - Y", "2001-Z"});
+    const AlbumIndex index = IndexOf(dir);
+    // Equal years keep their listing order; "1999 - Y" lists after "2001 - X" but sorts first.
+    EXPECT_EQ(index.AlbumFolders, (Names{"1999 - Y", "2001 - X", "2001-Z", "D", "C", "B", "A"}));
+}
+
+TEST(AlbumIndex, YearsFromAlbumsTxt) {
+    struct Case {
+        const char* what;
+        std::string albumsTxt;
+        Names folders; // listed in this order
+        Names expectedFolders;
+        Names expectedYears;
+    } cases[] = {
+        {"CR LF, other letter case, UTF-8",
+         "альфа=1990\r\nBETA=1980\r\n",
+         {"Beta", "Альфа"},
+         {"Beta", "Альфа"},
+         {"1980", "1990"}},
+        {"Windows-1251 and CR line ends",
+         std::string("\xE0\xEB\xFC\xF4\xE0=1970\r\xC1\xE5\xF2\xE0=1960\r"),
+         {"Альфа", "Бета"},
+         {"Бета", "Альфа"},
+         {"1960", "1970"}},
+        {"first matching line wins; lines without = and unknown folders ignored",
+         "Alpha=2000\nno equals sign\nGhost=1900\nalpha=1800\n",
+         {"Alpha"},
+         {"Alpha"},
+         {"2000"}},
+        {"an empty year falls back to the folder name",
+         "1985 - Alpha=\nBeta=\n",
+         {"1985 - Alpha", "Beta"},
+         {"1985 - Alpha", "Beta"},
+         {"1985", "Не указан"}},
+        {"the year is everything after the first =, as written",
+         "Alpha= 1990 =x\nBeta=1980 \n",
+         {"Alpha", "Beta"},
+         {"Beta", "Alpha"},
+         {"1980 ", " 1990 =x"}},
+        {"albums.txt overrides the name's year",
+         "1985 - Alpha=1965\n",
+         {"1970 - Beta", "1985 - Alpha"},
+         {"1985 - Alpha", "1970 - Beta"},
+         {"1965", "1970"}},
+    };
+    for (const auto& c : cases) {
+        TempDir dir;
+        MakeArtist(dir, c.folders);
+        dir.write("Artist/Альбомы/albums.txt", c.albumsTxt);
+        const AlbumIndex index = IndexOf(dir);
+        EXPECT_EQ(index.AlbumFolders, c.expectedFolders) << c.what;
+        EXPECT_EQ(index.AlbumYears, c.expectedYears) << c.what;
+    }
+}
+
+TEST(AlbumIndex, AlbumsTxtLinesKeptAsRead) {
+    EXPECT_EQ(ReadAlbumYearIndex("a=1\r\nb=2\rc=3\nd=4"), (Names{"a=1", "b=2", "c=3", "d=4"}));
+    EXPECT_EQ(ReadAlbumYearIndex("\xEF\xBB\xBFx=1\n\n"), (Names{"x=1", ""}));
+    EXPECT_TRUE(ReadAlbumYearIndex("").empty());
+}
+
+TEST(AlbumIndex, YearsThatAreNoWholeNumberSortByTheirLeadingNumber) {
+    TempDir dir;
+    // "12 - Alpha" carries the year text "12 -"; "1990 " from albums.txt has a trailing blank.
+    MakeArtist(dir, {"12 - Alpha", "Beta", "Gamma", "1991 - Delta"});
+    dir.write("Artist/Альбомы/albums.txt", "Beta=1990 \nGamma=199x\n");
+    const AlbumIndex index = IndexOf(dir);
+    EXPECT_EQ(index.AlbumFolders, (Names{"12 - Alpha", "Gamma", "Beta", "1991 - Delta"}));
+    EXPECT_EQ(index.AlbumYears, (Names{"12 -", "199x", "1990 ", "1991"}));
+}
+
+TEST(AlbumIndex, BinaryGarbageInAlbumsTxtIsHarmless) {
+    TempDir dir;
+    MakeArtist(dir, {"1985 - Alpha", "Beta"});
+    std::string garbage;
+    for (int i = 0; i < 4096; ++i)
+        garbage.push_back(static_cast<char>((i * 131 + 7) % 256));
+    dir.write("Artist/Альбомы/albums.txt", garbage);
+    const AlbumIndex index = IndexOf(dir);
+    EXPECT_EQ(index.AlbumFolders, (Names{"1985 - Alpha", "Beta"}));
+    EXPECT_FALSE(index.AlbumYearIndex.empty());
+}
+
+TEST(AlbumIndex, MissingAlbumsFolderGivesAnEmptyIndex) {
+    TempDir dir;
+    dir.mkdir("Artist");
+    const AlbumIndex index = IndexOf(dir);
+    EXPECT_TRUE(index.AlbumFolders.empty());
+    EXPECT_TRUE(index.AlbumYears.empty());
+    EXPECT_TRUE(index.ChooserEntries().empty());
+}
+
+TEST(AlbumIndex, EveryAlbumFolderIsListed) {
+    TempDir dir;
+    Names albums;
+    for (int i = 0; i < 300; ++i)
+        albums.push_back(std::to_string(1700 + i) + " - Album");
+    MakeArtist(dir, albums);
+    const AlbumIndex index = IndexOf(dir);
+    ASSERT_EQ(index.AlbumFolders.size(), 300u);
+    EXPECT_EQ(index.AlbumYears.back(), "1999");
+}
+
+TEST(AlbumIndex, DisplayNames) {
+    struct Case {
+        const char* folder;
+        const char* shown;
+    } cases[] = {
+        {"1985 - Alpha", "Alpha"},         {"1980-Gamma", "Gamma"},
+        {"12 - Alpha", "Alpha"},           {"19851-Alpha", "Alpha"},
+        {"198512-Alpha", "198512-Alpha"},  {"Ab-Cd", "Ab-Cd"},
+        {"0000 - Zero", "0000 - Zero"},    {"  Beta  ", "Beta"},
+        {"1999 - Год - два", "Год - два"}, {"1999-", ""},
+        {"С кем ты", "С кем ты?"},         {"с КЕМ ты", "С кем ты?"},
+        {"2001 - С кем ты ", "С кем ты?"}, {"С кем ты ещё", "С кем ты ещё"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(AlbumChooserEntry(c.folder), c.shown) << c.folder;
+    EXPECT_EQ(AlbumDisplayName("С кем ты"), "С кем ты");
+}
+
+TEST(AlbumIndex, MediaButtons) {
+    struct Case {
+        Names folders;
+        Names files;
+        bool visible;
+    } cases[] = {
+        {{"Клипы"}, {}, true},           {{"слайды"}, {}, true}, {{"Прочее"}, {}, true},
+        {{"Альбомы"}, {"Клипы"}, false}, {{}, {}, false},
+    };
+    for (const auto& c : cases) {
+        TempDir dir;
+        dir.mkdir("Artist");
+        for (const auto& f : c.folders)
+            dir.mkdir("Artist/" + f);
+        for (const auto& f : c.files)
+            dir.write("Artist/" + f, "x");
+        EXPECT_EQ(MediaButtonsVisible(dir / "Artist", "Клипы", "Слайды", "Прочее"), c.visible)
+            << ::testing::PrintToString(c.folders);
+    }
+}

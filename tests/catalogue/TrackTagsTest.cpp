@@ -1,0 +1,91 @@
+#include "catalogue/TrackTags.h"
+
+#include "metadata/ID3v1.h"
+#include "support/TempDir.h"
+
+#include <gtest/gtest.h>
+
+using namespace orbalon;
+using testing_support::TempDir;
+
+namespace {
+
+std::string Frame(std::string_view id, std::string_view text) {
+    const std::size_t size = text.size() + 1; // the encoding byte
+    std::string frame(id);
+    frame += {'\0', '\0', static_cast<char>(size >> 8), static_cast<char>(size & 0xFF)};
+    frame += {'\0', '\0'}; // flags
+    frame += '\0';         // ISO-8859-1
+    frame += text;
+    return frame;
+}
+
+// An ID3v2 tag of the major version with a title and a track frame.
+std::string Id3v2(char majorVersion, std::string_view title, std::string_view track) {
+    const std::string frames = Frame("TIT2", title) + Frame("TRCK", track);
+    std::string tag = "ID3";
+    tag += {majorVersion, '\0', '\0'}; // revision, flags
+    tag += {'\0', '\0', static_cast<char>(frames.size() >> 7),
+            static_cast<char>(frames.size() & 0x7F)};
+    return tag + frames;
+}
+
+// An ID3v1.1 block with a title and a track byte.
+std::string Id3v1(std::string_view title, char track) {
+    std::string block = "TAG";
+    block += std::string(title).append(30 - title.size(), '\0');
+    block += std::string(30 + 30 + 4 + 28, '\0'); // artist, album, year, comment
+    block += {'\0', track, '\0'};
+    return block;
+}
+
+const std::string kAudio(512, '\x55');
+
+} // namespace
+
+TEST(TrackTags, Id3v2FirstThenId3v1) {
+    struct Case {
+        const char* what;
+        std::string file;
+        std::optional<TrackTag> tag;
+    } cases[] = {
+        {"ID3v2.3", Id3v2(3, "Title 2", "7") + kAudio + Id3v1("Title 1", 3),
+         TrackTag{7, "Title 2"}},
+        {"ID3v2.3 with track of album", Id3v2(3, "Title 2", "4/12") + kAudio,
+         TrackTag{4, "Title 2"}},
+        {"ID3v2.4: tagged without number and title, ID3v1 not read",
+         Id3v2(4, "Title 2", "7") + kAudio + Id3v1("Title 1", 3), TrackTag{0, ""}},
+        {"ID3v1 only", kAudio + Id3v1("Title 1", 3), TrackTag{3, "Title 1"}},
+        {"no tag", kAudio, std::nullopt},
+    };
+    for (const auto& c : cases) {
+        TempDir dir;
+        Tmp3Tag mp3Tag1;
+        AlbumTagReader read(mp3Tag1);
+        const auto tag = read(dir.write("track.mp3", c.file));
+        ASSERT_EQ(tag.has_value(), c.tag.has_value()) << c.what;
+        if (!tag)
+            continue;
+        EXPECT_EQ(tag->number, c.tag->number) << c.what;
+        EXPECT_EQ(tag->title, c.tag->title) << c.what;
+    }
+}
+
+TEST(TrackTags, AFileThatCannotBeOpenedIsUntagged) {
+    TempDir dir;
+    Tmp3Tag mp3Tag1;
+    AlbumTagReader read(mp3Tag1);
+    EXPECT_FALSE(read(dir / "gone.mp3"));
+}
+
+TEST(TrackTags, AlbumFromTaggedFiles) {
+    TempDir dir;
+    dir.write("Album/b.mp3", Id3v2(3, "Second", "2") + kAudio);
+    dir.write("Album/a.mp3", kAudio + Id3v1("Third", 3));
+    dir.write("Album/01 - c.mp3", Id3v2(3, "", "9") + kAudio);
+    Tmp3Tag mp3Tag1;
+    AlbumTagReader read(mp3Tag1);
+    const TrackList tracks = BuildTrackList(dir / "Album/", std::ref(read));
+    EXPECT_EQ(tracks.TrackNumbers, (std::vector<std::string>{"01", "2", "3"}));
+    EXPECT_EQ(tracks.TrackTitles, (std::vector<std::string>{"c", "Second", "Third"}));
+}
