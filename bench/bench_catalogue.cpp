@@ -1,6 +1,7 @@
 // The catalogue's hot paths: a cover decoded to its shown size, a lyrics lookup that finds
 // nothing in a full texts.dat, and the album index of an artist with 256 albums.
 
+#include "AlbumFixtures.h"
 #include "JpegFixture.h"
 #include "catalogue/AlbumIndex.h"
 #include "catalogue/CoverDecoder.h"
@@ -61,33 +62,10 @@ void Cover_QtScaled(benchmark::State& state) {
     }
 }
 
-// A texts.dat of 65,536 lines: entries of two varied Cyrillic titles, a lyric of twenty lines.
-std::string FullTextsDat() {
-    static const char* const kSyllables[] = {"ма", "ло", "ри", "ка", "ну", "тэ", "во", "зи",
-                                             "пе", "шу", "да", "ке", "ля", "бо", "ги", "фа"};
-    auto word = [](std::size_t n) {
-        std::string w;
-        for (int i = 0; i < 4; ++i, n /= 16)
-            w += kSyllables[n % 16];
-        return w;
-    };
-    std::string text;
-    std::size_t lines = 0;
-    for (std::size_t entry = 0; lines < LyricsCollection::kMaxLines; ++entry) {
-        text += word(entry) + " " + word(entry * 7 + 3) + ", " + std::to_string(entry) + "\n";
-        text += "(" + word(entry + 11) + ")\n*\n";
-        for (int i = 0; i < 20; ++i)
-            text += "Строка песни " + word(entry + i) + " и ещё слова\n";
-        text += "@\n";
-        lines += 24;
-    }
-    return text;
-}
-
 constexpr const char* kMissingTitle = "7.     Совсем иное название (live)";
 
 void Lyrics_Lookup_Miss(benchmark::State& state) {
-    const LyricsCollection texts(FullTextsDat());
+    const LyricsCollection texts(bench_fixtures::FullTextsDat());
     for (auto _ : state) {
         const LyricsMatch match = texts.LookupLyrics(kMissingTitle);
         if (match.matched)
@@ -116,7 +94,7 @@ bool NaiveLookupMatches(const std::vector<std::string>& lines, std::string_view 
 }
 
 void Lyrics_Lookup_Naive(benchmark::State& state) {
-    const LyricsCollection texts(FullTextsDat());
+    const LyricsCollection texts(bench_fixtures::FullTextsDat());
     for (auto _ : state) {
         const bool matched = NaiveLookupMatches(texts.Lines(), kMissingTitle);
         if (matched)

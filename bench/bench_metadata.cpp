@@ -1,6 +1,7 @@
 // Reading the tags and the first frame header of one album, as the album view and the track
 // information panel do, against TagLib and against the bare system calls those reads need.
 
+#include "AlbumFixtures.h"
 #include "Mp3Builder.h"
 #include "metadata/ID3v1.h"
 #include "metadata/ID3v2.h"
@@ -16,49 +17,17 @@
 #include <vector>
 
 using namespace orbalon;
-using namespace metadata_fixtures;
 
 namespace {
 
 constexpr int kAlbumTracks = 255;
-constexpr std::size_t kPictureBytes = 100 * 1024;
-constexpr std::size_t kAudioBytes = 100 * 1024;
-// MPEG-1 Layer III, 128 kbit/s, 44100 Hz, no padding: 144 * 128000 / 44100 bytes a frame.
-constexpr std::size_t kFrameBytes = 417;
-
-std::string Cp1251Text(int track) {
-    // "Песня N" in Windows-1251.
-    return "\xCF\xE5\xF1\xED\xFF " + std::to_string(track);
-}
-
-std::string AudioFrames() {
-    std::string frame = Mpeg1Layer3Header();
-    frame.resize(kFrameBytes, '\0');
-    std::string audio;
-    while (audio.size() + kFrameBytes <= kAudioBytes)
-        audio += frame;
-    return audio;
-}
-
-std::string TrackFile(int track) {
-    const std::string frames =
-        TextFrame("TIT2", Cp1251Text(track)) + TextFrame("TPE1", "\xC8\xF1\xEF\xEE\xEB\xED") +
-        TextFrame("TALB", "\xC0\xEB\xFC\xE1\xEE\xEC") +
-        TextFrame("TRCK", std::to_string(track) + "/" + std::to_string(kAlbumTracks)) +
-        TextFrame("TYER", "1999") + TextFrame("TCON", "(17)\xD0\xEE\xEA") +
-        TextFrame("COMM", std::string("rus\0\xEA\xEE\xEC\xEC\xE5\xED\xF2", 11)) +
-        Id3v2Frame("APIC",
-                   std::string("\0image/jpeg\0\x03\0", 14) + std::string(kPictureBytes, '\x5A'));
-    return Id3v2Tag(frames) + AudioFrames() +
-           Id3v1Block({.title = Cp1251Text(track), .byte126 = static_cast<std::uint8_t>(track)});
-}
 
 class Album {
 public:
     Album() {
         for (int track = 1; track <= kAlbumTracks; ++track)
-            files_.push_back(
-                dir_.write("track" + std::to_string(track) + ".mp3", TrackFile(track)));
+            files_.push_back(dir_.write("track" + std::to_string(track) + ".mp3",
+                                        bench_fixtures::AlbumTrackFile(track, kAlbumTracks)));
     }
     const std::vector<std::string>& files() const { return files_; }
 

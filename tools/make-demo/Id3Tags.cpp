@@ -43,8 +43,10 @@ std::string TrackText(const TrackTags& tags) {
     if (tags.track == 0)
         return {};
     std::string text = std::to_string(tags.track);
-    if (tags.trackCount != 0)
-        text += "/" + std::to_string(tags.trackCount);
+    if (tags.trackCount != 0) {
+        text += '/';
+        text += std::to_string(tags.trackCount);
+    }
     return text;
 }
 

@@ -1,0 +1,92 @@
+// The window end to end on the offscreen platform: showing an album of 255 tagged tracks with its
+// cover, and the whole start-up over a collection of 1,000 artists and a full texts.dat.
+
+#include "AlbumFixtures.h"
+#include "JpegFixture.h"
+#include "app/Main.h"
+#include "app/ProgramDir.h"
+#include "platform/MessageBox.h"
+#include "support/TempDir.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <benchmark/benchmark.h>
+#include <cstdlib>
+#include <memory>
+
+using namespace orbalon;
+using testing_support::TempDir;
+
+namespace {
+
+// One application for the whole run, on the offscreen platform, with the user's settings and
+// window sockets kept out of it.
+void EnsureApplication() {
+    static TempDir home;
+    static int argc = 1;
+    static char name[] = "orbalon-bench";
+    static char* argv[] = {name, nullptr};
+    static std::unique_ptr<QApplication> app;
+    static MessageBoxRecorder boxes;
+    if (app)
+        return;
+    ::setenv("QT_QPA_PLATFORM", "offscreen", 0);
+    ::setenv("XDG_CONFIG_HOME", (home / "config").c_str(), 1);
+    ::setenv("XDG_RUNTIME_DIR", (home / "run").c_str(), 1);
+    app = std::make_unique<QApplication>(argc, argv);
+}
+
+struct Collection {
+    TempDir program;
+
+    Collection() { SetProgramDirForTests(program.path()); }
+    ~Collection() { SetProgramDirForTests({}); }
+};
+
+const std::string& Cover1000() {
+    static const std::string jpeg = catalogue_fixtures::MakeJpeg(1000, 1000, [](int x, int y) {
+        return catalogue_fixtures::Rgb{std::uint8_t(x / 4), std::uint8_t(y / 4),
+                                       std::uint8_t((x * 7 + y * 13) % 256)};
+    });
+    return jpeg;
+}
+
+void AlbumView_255(benchmark::State& state) {
+    EnsureApplication();
+    Collection c;
+    const std::string album = "mp3/Исполнитель/Альбомы/1999 - Альбом/";
+    for (int track = 1; track <= 255; ++track)
+        c.program.write(album + std::to_string(track) + ".mp3",
+                        bench_fixtures::AlbumTrackFile(track, 255));
+    c.program.write(album + "1999 - Альбом.jpg", Cover1000());
+    TForm1 form; // shows the album once: a warm cache
+    for (auto _ : state) {
+        form.AlbumBoxChange();
+        benchmark::DoNotOptimize(form.TracksList->count());
+    }
+    if (form.TracksList->count() != 255)
+        state.SkipWithError("the album did not show its 255 tracks");
+}
+
+void FormCreate_1000Artists(benchmark::State& state) {
+    EnsureApplication();
+    Collection c;
+    for (int artist = 0; artist < 1000; ++artist)
+        c.program.mkdir("mp3/Исполнитель " + std::to_string(artist) + "/Альбомы");
+    const std::string album = "mp3/Исполнитель 0/Альбомы/Альбом/";
+    for (int track = 1; track <= 12; ++track)
+        c.program.write(album + std::to_string(track) + ".mp3",
+                        bench_fixtures::AlbumTrackFile(track, 12));
+    c.program.write(album + "image.jpg", Cover1000());
+    c.program.write("texts.dat", bench_fixtures::FullTextsDat());
+    { TForm1 warm; }
+    for (auto _ : state) {
+        TForm1 form;
+        benchmark::DoNotOptimize(form.MainBox->count());
+    }
+}
+
+} // namespace
+
+BENCHMARK(AlbumView_255)->Unit(benchmark::kMillisecond);
+BENCHMARK(FormCreate_1000Artists)->Unit(benchmark::kMillisecond);
