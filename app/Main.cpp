@@ -190,6 +190,8 @@ void TForm1::CreateControls() {
     MP3InfoBox = Place(new QGroupBox(QString::fromUtf8("Информация о файле"), this), "MP3InfoBox",
                        216, 260, 305, 97, QString::fromUtf8("Информация о файле"));
     MP3InfoBox->setMouseTracking(true);
+    // A windowed control paints its own face in the window's colour over the noise.
+    SetBackground(MP3InfoBox, kSilver);
     TrackNameLabel = MakeLabel(MP3InfoBox, "TrackNameLabel", 16, 24, 190, 13, "TrackNameLabel");
     TrackNumberLabel = MakeLabel(MP3InfoBox, "TrackNumberLabel", 16, 48, 190, 13,
                                  QString::fromUtf8("Номер записи: 10"));
