@@ -12,10 +12,11 @@
 #include <atomic>
 #include <benchmark/benchmark.h>
 #include <chrono>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <signal.h>
-#include <sstream>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <thread>
@@ -43,6 +44,29 @@ public:
 
 private:
     std::string path_;
+};
+
+// An environment variable set for the benchmark's span only: the run's other benchmarks keep
+// the user's own.
+class ScopedVariable {
+public:
+    ScopedVariable(const char* name, const std::string& value) : name_(name) {
+        if (const char* old = std::getenv(name))
+            old_ = old;
+        ::setenv(name, value.c_str(), 1);
+    }
+    ~ScopedVariable() {
+        if (old_)
+            ::setenv(name_, old_->c_str(), 1);
+        else
+            ::unsetenv(name_);
+    }
+    ScopedVariable(const ScopedVariable&) = delete;
+    ScopedVariable& operator=(const ScopedVariable&) = delete;
+
+private:
+    const char* name_;
+    std::optional<std::string> old_;
 };
 
 // The silent sink, noting when sound first reaches it and when it is told to hold.
@@ -124,21 +148,17 @@ void Player_PauseToSilence(benchmark::State& state) {
 }
 BENCHMARK(Player_PauseToSilence)->UseManualTime()->Unit(benchmark::kMillisecond);
 
-// Clock ticks of CPU the process has used, user and system.
-long CpuTicks(pid_t pid) {
-    std::ifstream stat("/proc/" + std::to_string(pid) + "/stat");
-    std::string text((std::istreambuf_iterator<char>(stat)), {});
-    // Fields after the command name, which ends at the last ')': utime is the 12th, stime the 13th.
-    std::istringstream fields(text.substr(text.rfind(')') + 2));
-    std::string field;
-    long utime = 0, stime = 0;
-    for (int i = 1; i <= 13 && fields >> field; ++i) {
-        if (i == 12)
-            utime = std::stol(field);
-        if (i == 13)
-            stime = std::stol(field);
+// Nanoseconds of CPU all threads of the process have used so far.
+std::int64_t CpuNanoseconds(pid_t pid) {
+    std::int64_t total = 0;
+    const auto tasks = std::filesystem::path("/proc") / std::to_string(pid) / "task";
+    for (const auto& task : std::filesystem::directory_iterator(tasks)) {
+        std::ifstream schedstat(task.path() / "schedstat");
+        std::int64_t onCpu = 0;
+        if (schedstat >> onCpu)
+            total += onCpu;
     }
-    return utime + stime;
+    return total;
 }
 
 // A "Vm..." figure of /proc/PID/status in kB.
@@ -153,8 +173,8 @@ long StatusKb(pid_t pid, const std::string& key) {
 void Player_Program10s(benchmark::State& state) {
     BenchFolder runtime, config, music;
     ::chmod(runtime.path().c_str(), 0700);
-    ::setenv("XDG_RUNTIME_DIR", runtime.path().c_str(), 1);
-    ::setenv("XDG_CONFIG_HOME", config.path().c_str(), 1);
+    const ScopedVariable windows("XDG_RUNTIME_DIR", runtime.path());
+    const ScopedVariable registry("XDG_CONFIG_HOME", config.path());
     const std::string track =
         music.write("ten.mp3", player_fixtures::MakeSineMp3({.seconds = 12, .kbps = 128}));
     for (auto _ : state) {
@@ -164,13 +184,13 @@ void Player_Program10s(benchmark::State& state) {
         SpinUntil([&] { return winAmp.GoFindWinAmp() && winAmp.GetPlayingTime() > 0; });
         const auto start = SteadyClock::now();
         const auto firstPosition = winAmp.GetPlayingTime();
-        const long firstTicks = CpuTicks(pid);
+        const auto firstCpu = CpuNanoseconds(pid);
         std::this_thread::sleep_for(std::chrono::seconds(10));
         const auto position = winAmp.GetPlayingTime();
         const double wallMs =
             std::chrono::duration<double, std::milli>(SteadyClock::now() - start).count();
-        const long ticks = CpuTicks(pid) - firstTicks;
-        state.counters["cpu_percent"] = 100.0 * ticks / ::sysconf(_SC_CLK_TCK) / (wallMs / 1000);
+        const double cpuMs = (CpuNanoseconds(pid) - firstCpu) / 1e6;
+        state.counters["cpu_percent"] = 100.0 * cpuMs / wallMs;
         state.counters["rss_kB"] = static_cast<double>(StatusKb(pid, "VmRSS"));
         state.counters["peak_rss_kB"] = static_cast<double>(StatusKb(pid, "VmHWM"));
         state.counters["drift_ms"] = (position - firstPosition) - wallMs;

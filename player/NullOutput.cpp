@@ -1,0 +1,102 @@
+#include "player/NullOutput.h"
+
+#include <algorithm>
+
+namespace orbalon {
+
+namespace {
+
+// How far the queue may run ahead of what is heard: like a small device buffer, it lets a write
+// return at once while decoding keeps well ahead of the clock.
+constexpr std::chrono::milliseconds kQueueLength{40};
+
+} // namespace
+
+bool NullOutput::start(const AudioFormat& format) {
+    std::lock_guard lock(mutex_);
+    format_ = format;
+    running_ = true;
+    paused_ = false;
+    writtenFrames_ = 0;
+    framesAtRestart_ = 0;
+    restartTime_ = Clock::now();
+    return true;
+}
+
+std::int64_t NullOutput::heardFramesAt(Clock::time_point now) const {
+    if (!running_)
+        return 0;
+    if (paused_)
+        return framesAtRestart_;
+    const auto elapsedUs =
+        std::chrono::duration_cast<std::chrono::microseconds>(now - restartTime_).count();
+    return std::min(writtenFrames_, framesAtRestart_ + elapsedUs * format_.rate / 1'000'000);
+}
+
+void NullOutput::restartClock(Clock::time_point now) {
+    framesAtRestart_ = heardFramesAt(now);
+    restartTime_ = now;
+}
+
+NullOutput::Clock::time_point NullOutput::momentFrameIsHeard(std::int64_t frame) const {
+    const auto us = (frame - framesAtRestart_) * 1'000'000 / format_.rate;
+    return restartTime_ + std::chrono::microseconds(us);
+}
+
+std::size_t NullOutput::write(std::span<const char> pcm) {
+    std::unique_lock lock(mutex_);
+    if (!running_)
+        return pcm.size();
+    const auto now = Clock::now();
+    if (!paused_ && heardFramesAt(now) >= writtenFrames_)
+        restartClock(now);
+    writtenFrames_ += static_cast<std::int64_t>(pcm.size() / format_.bytesPerFrame());
+    const auto queueFrames = kQueueLength.count() * format_.rate / 1000;
+    // Wait until the queue is short again. The sound is queued already, so a wait cut short
+    // loses nothing.
+    const auto seen = interrupts_;
+    while (running_ && !paused_ && interrupts_ == seen &&
+           writtenFrames_ - queueFrames > heardFramesAt(Clock::now()))
+        wake_.wait_until(lock, momentFrameIsHeard(writtenFrames_ - queueFrames));
+    return pcm.size();
+}
+
+void NullOutput::setPaused(bool paused) {
+    std::lock_guard lock(mutex_);
+    if (!running_ || paused == paused_)
+        return;
+    const auto now = Clock::now();
+    restartClock(now);
+    paused_ = paused;
+    wake_.notify_all();
+}
+
+void NullOutput::drain() {
+    std::unique_lock lock(mutex_);
+    const auto seen = interrupts_;
+    while (running_ && !paused_ && interrupts_ == seen &&
+           heardFramesAt(Clock::now()) < writtenFrames_)
+        wake_.wait_until(lock, momentFrameIsHeard(writtenFrames_));
+}
+
+void NullOutput::stop() {
+    std::lock_guard lock(mutex_);
+    running_ = false;
+    paused_ = false;
+    writtenFrames_ = 0;
+    framesAtRestart_ = 0;
+    wake_.notify_all();
+}
+
+void NullOutput::interrupt() {
+    std::lock_guard lock(mutex_);
+    ++interrupts_;
+    wake_.notify_all();
+}
+
+std::int64_t NullOutput::heardMicroseconds() {
+    std::lock_guard lock(mutex_);
+    return heardFramesAt(Clock::now()) * 1'000'000 / format_.rate;
+}
+
+} // namespace orbalon

@@ -1,0 +1,47 @@
+#pragma once
+
+// The silent sink: hears nothing and keeps real time by the steady clock, so that positions
+// advance as they would through a loudspeaker.
+
+#include "player/AudioOutput.h"
+
+#include <chrono>
+#include <condition_variable>
+#include <mutex>
+
+namespace orbalon {
+
+class NullOutput : public AudioOutput {
+public:
+    std::string_view name() const override { return "null"; }
+    bool start(const AudioFormat& format) override;
+    std::size_t write(std::span<const char> pcm) override;
+    void setPaused(bool paused) override;
+    void drain() override;
+    void stop() override;
+    void interrupt() override;
+    std::int64_t heardMicroseconds() override;
+
+private:
+    using Clock = std::chrono::steady_clock;
+
+    // Frames heard at the given moment: the clock runs from the last restart, but never past
+    // what has been written (an empty queue is silence, not progress).
+    std::int64_t heardFramesAt(Clock::time_point now) const;
+    // Restarts the clock from the frames heard so far (after a pause or an underrun).
+    void restartClock(Clock::time_point now);
+    Clock::time_point momentFrameIsHeard(std::int64_t frame) const;
+
+    std::mutex mutex_;
+    std::condition_variable wake_;
+    AudioFormat format_;
+    bool running_ = false;
+    bool paused_ = false;
+    // Counts interrupt() calls; a wait ends when it changes.
+    std::uint64_t interrupts_ = 0;
+    std::int64_t writtenFrames_ = 0;
+    std::int64_t framesAtRestart_ = 0;
+    Clock::time_point restartTime_;
+};
+
+} // namespace orbalon

@@ -1,0 +1,104 @@
+#pragma once
+
+// The player itself: a playlist, the transport commands and a thread of its own that decodes the
+// current entry and feeds the sound output. Commands come from any thread and return at once;
+// the thread acts on them between two chunks of sound.
+
+#include "player/AudioOutput.h"
+#include "player/Mp3Decoder.h"
+#include "player/Playlist.h"
+
+#include <condition_variable>
+#include <cstdint>
+#include <memory>
+#include <mutex>
+#include <optional>
+#include <span>
+#include <string>
+#include <thread>
+#include <vector>
+
+namespace orbalon {
+
+enum class PlayState { Stopped, Playing, Paused };
+
+class PlayerEngine {
+public:
+    PlayerEngine() = default;
+    // Ends the sound and the thread.
+    ~PlayerEngine();
+    PlayerEngine(const PlayerEngine&) = delete;
+    PlayerEngine& operator=(const PlayerEngine&) = delete;
+
+    // Starts the thread that plays through output. Commands given before are kept and acted on.
+    void run(std::unique_ptr<AudioOutput> output);
+
+    // Starts the current entry from its beginning.
+    void play();
+    // Pauses while playing, resumes while paused; nothing while stopped.
+    void togglePause();
+    void stop();
+    // Moves to the next or previous entry, and plays it unless stopped. Nothing at either end.
+    void next();
+    void previous();
+    // Lowers the sound to nothing over about a second, then stops.
+    void stopWithFadeout();
+    // Empties the playlist; nothing plays any more.
+    void clearPlaylist();
+    // Appends entries; playback does not change.
+    void append(const std::vector<std::string>& names);
+    // The playlist becomes names and its first entry plays.
+    void replaceAndPlay(const std::vector<std::string>& names);
+
+    // The playing position of the current entry in milliseconds as it is heard; held while
+    // paused; -1 when nothing plays.
+    std::int32_t positionMs();
+
+    PlayState state() const;
+    std::vector<std::string> entries() const;
+    std::optional<std::size_t> currentIndex() const;
+
+private:
+    void loop();
+    void closeStream();
+    void openCurrent(std::unique_lock<std::mutex>& lock);
+    // Decodes a chunk when none is pending and hands the pending sound to the output.
+    void playChunk(std::unique_lock<std::mutex>& lock);
+    void finishTrack(std::unique_lock<std::mutex>& lock);
+    // The entry in the last direction of travel, when the current one cannot be played.
+    void passOver();
+    void restartCurrent();
+    void setOutputPaused(bool paused);
+    // Lowers the chunk along the fade.
+    void applyFade(std::span<char> pcm);
+    std::int64_t framesToFade() const;
+    // Tells the thread a command has come, also while it waits on the output.
+    void wakeThread();
+
+    mutable std::mutex mutex_;
+    std::condition_variable wake_;
+    Playlist playlist_;
+    PlayState state_ = PlayState::Stopped;
+    // Bumped whenever the current entry must start again from its beginning.
+    std::uint64_t request_ = 1;
+    // The request the open stream belongs to; 0 with none.
+    std::uint64_t streamRequest_ = 0;
+    // +1 or -1: the way the playlist was last travelled, where an unplayable entry is passed.
+    int direction_ = 1;
+    bool fading_ = false;
+    std::int64_t fadedFrames_ = 0;
+    bool quit_ = false;
+
+    // Set once by run() and driven by the thread; commands only interrupt it and ask for the
+    // position, which outputs allow from any thread.
+    std::unique_ptr<AudioOutput> output_;
+    std::thread thread_;
+    // The thread's own.
+    std::unique_ptr<Mp3Decoder> decoder_;
+    std::vector<char> chunk_;
+    // What of the last decoded chunk the output has not taken yet.
+    std::span<char> pending_;
+    bool outputPaused_ = false;
+};
+
+} // namespace orbalon

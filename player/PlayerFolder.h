@@ -1,0 +1,22 @@
+#pragma once
+
+// Where the player is installed, and recording that where the program looks for it, as an
+// installer would: the default value of "Software\Winamp" in the user's registry.
+
+#include "platform/Registry.h"
+
+#include <string>
+#include <string_view>
+
+namespace orbalon {
+
+inline constexpr std::string_view kPlayerRegistryKey = "Software\\Winamp";
+
+// The folder of the running executable, without a trailing "/"; empty when it cannot be read.
+std::string ExecutableFolder();
+
+// Sets the key's default value to folder when the key does not exist yet; an existing key is
+// left as it is. False when the registry could not be written.
+bool RecordPlayerFolder(Registry& registry, const std::string& folder);
+
+} // namespace orbalon

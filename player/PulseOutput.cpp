@@ -1,0 +1,250 @@
+#include "player/PulseOutput.h"
+
+#include <pulse/pulseaudio.h>
+#include <thread>
+
+namespace orbalon {
+
+namespace {
+
+constexpr pa_usec_t kConnectTimeoutUs = 3 * PA_USEC_PER_SEC;
+// The server keeps about this much queued: short enough that a pause or stop is heard at once,
+// long enough for a busy machine.
+constexpr pa_usec_t kQueueLengthUs = 100 * PA_USEC_PER_MSEC;
+// The server starts a stream once this much is queued: the first write, so that Play is heard
+// at once. (By default it waits for the whole queue length, which the server may never ask for.)
+constexpr pa_usec_t kStartThresholdUs = 20 * PA_USEC_PER_MSEC;
+constexpr std::chrono::milliseconds kDrainPoll{5};
+// The end of a track waits at most this long beyond the sound still queued.
+constexpr std::int64_t kDrainGraceUs = 500'000;
+
+void SignalLoop(void* loop) {
+    pa_threaded_mainloop_signal(static_cast<pa_threaded_mainloop*>(loop), 0);
+}
+
+void OnContextState(pa_context*, void* loop) {
+    SignalLoop(loop);
+}
+void OnStreamState(pa_stream*, void* loop) {
+    SignalLoop(loop);
+}
+void OnStreamWritable(pa_stream*, std::size_t, void* loop) {
+    SignalLoop(loop);
+}
+
+struct ConnectWait {
+    pa_threaded_mainloop* loop;
+    bool timedOut = false;
+};
+
+void OnConnectTimeout(pa_mainloop_api*, pa_time_event*, const struct timeval*, void* wait) {
+    auto* state = static_cast<ConnectWait*>(wait);
+    state->timedOut = true;
+    SignalLoop(state->loop);
+}
+
+bool ContextFailed(pa_context* context) {
+    return !PA_CONTEXT_IS_GOOD(pa_context_get_state(context));
+}
+
+// Waits, under the main loop's lock, until the context is ready, has failed or the time is up.
+std::string AwaitContext(pa_threaded_mainloop* loop, pa_context* context) {
+    ConnectWait wait{loop};
+    pa_time_event* timer = pa_context_rttime_new(context, pa_rtclock_now() + kConnectTimeoutUs,
+                                                 OnConnectTimeout, &wait);
+    while (pa_context_get_state(context) != PA_CONTEXT_READY && !ContextFailed(context) &&
+           !wait.timedOut)
+        pa_threaded_mainloop_wait(loop);
+    if (timer)
+        pa_threaded_mainloop_get_api(loop)->time_free(timer);
+    if (pa_context_get_state(context) == PA_CONTEXT_READY)
+        return {};
+    return wait.timedOut ? "no answer within a few seconds"
+                         : pa_strerror(pa_context_errno(context));
+}
+
+} // namespace
+
+PulseOutput::PulseOutput(pa_threaded_mainloop* loop, pa_context* context)
+    : loop_(loop), context_(context) {}
+
+std::unique_ptr<PulseOutput> PulseOutput::Connect(std::string& why) {
+    pa_threaded_mainloop* loop = pa_threaded_mainloop_new();
+    if (!loop) {
+        why = "out of memory";
+        return nullptr;
+    }
+    pa_context* context = pa_context_new(pa_threaded_mainloop_get_api(loop), "Orbalon player");
+    if (!context) {
+        pa_threaded_mainloop_free(loop);
+        why = "out of memory";
+        return nullptr;
+    }
+    // From here the object owns both, and its destructor takes them down on every path.
+    std::unique_ptr<PulseOutput> output(new PulseOutput(loop, context));
+    pa_context_set_state_callback(context, OnContextState, loop);
+    if (pa_context_connect(context, nullptr, PA_CONTEXT_NOAUTOSPAWN, nullptr) < 0) {
+        why = pa_strerror(pa_context_errno(context));
+        return nullptr;
+    }
+    if (pa_threaded_mainloop_start(loop) < 0) {
+        why = "cannot start its thread";
+        return nullptr;
+    }
+    pa_threaded_mainloop_lock(loop);
+    why = AwaitContext(loop, context);
+    pa_threaded_mainloop_unlock(loop);
+    if (!why.empty())
+        return nullptr;
+    return output;
+}
+
+PulseOutput::~PulseOutput() {
+    pa_threaded_mainloop_lock(loop_);
+    dropStream();
+    pa_context_set_state_callback(context_, nullptr, nullptr);
+    pa_context_disconnect(context_);
+    pa_threaded_mainloop_unlock(loop_);
+    pa_threaded_mainloop_stop(loop_);
+    pa_context_unref(context_);
+    pa_threaded_mainloop_free(loop_);
+}
+
+template <typename Ready> bool PulseOutput::waitUntil(Ready ready) {
+    const auto seen = interrupts_;
+    while (!ready()) {
+        if (!stream_ || !PA_STREAM_IS_GOOD(pa_stream_get_state(stream_)) ||
+            ContextFailed(context_) || interrupts_ != seen)
+            return false;
+        pa_threaded_mainloop_wait(loop_);
+    }
+    return true;
+}
+
+bool PulseOutput::streamReady() const {
+    return stream_ && pa_stream_get_state(stream_) == PA_STREAM_READY;
+}
+
+bool PulseOutput::start(const AudioFormat& format) {
+    pa_threaded_mainloop_lock(loop_);
+    dropStream();
+    spec_ = {PA_SAMPLE_S16NE, static_cast<std::uint32_t>(format.rate),
+             static_cast<std::uint8_t>(format.channels)};
+    const pa_sample_spec& spec = spec_;
+    writtenBytes_ = 0;
+    writtenUs_ = 0;
+    stream_ = pa_stream_new(context_, "Orbalon", &spec, nullptr);
+    bool ready = false;
+    if (stream_) {
+        pa_stream_set_state_callback(stream_, OnStreamState, loop_);
+        pa_stream_set_write_callback(stream_, OnStreamWritable, loop_);
+        pa_buffer_attr attr;
+        attr.maxlength = static_cast<std::uint32_t>(-1);
+        attr.tlength = static_cast<std::uint32_t>(pa_usec_to_bytes(kQueueLengthUs, &spec));
+        attr.prebuf = static_cast<std::uint32_t>(pa_usec_to_bytes(kStartThresholdUs, &spec));
+        attr.minreq = static_cast<std::uint32_t>(-1);
+        attr.fragsize = static_cast<std::uint32_t>(-1);
+        const auto flags = static_cast<pa_stream_flags_t>(
+            PA_STREAM_INTERPOLATE_TIMING | PA_STREAM_AUTO_TIMING_UPDATE | PA_STREAM_ADJUST_LATENCY);
+        ready = pa_stream_connect_playback(stream_, nullptr, &attr, flags, nullptr, nullptr) == 0 &&
+                waitUntil([this] { return streamReady(); });
+        if (!ready)
+            dropStream();
+    }
+    pa_threaded_mainloop_unlock(loop_);
+    return ready;
+}
+
+std::size_t PulseOutput::write(std::span<const char> pcm) {
+    const std::size_t size = pcm.size();
+    pa_threaded_mainloop_lock(loop_);
+    while (!pcm.empty()) {
+        std::size_t room = 0;
+        const bool writable = waitUntil([&] {
+            room = pa_stream_writable_size(stream_);
+            return room > 0 && room != static_cast<std::size_t>(-1);
+        });
+        if (!writable)
+            break;
+        const std::size_t count = std::min(room, pcm.size());
+        // A stream that refuses sound has failed; the rest is dropped rather than retried.
+        if (pa_stream_write(stream_, pcm.data(), count, nullptr, 0, PA_SEEK_RELATIVE) < 0)
+            pcm = {};
+        else {
+            pcm = pcm.subspan(count);
+            writtenBytes_ += count;
+            writtenUs_ = static_cast<std::int64_t>(pa_bytes_to_usec(writtenBytes_, &spec_));
+        }
+    }
+    // Interrupted, the rest waits for the next write; on a failed stream it is dropped.
+    const bool failed = !streamReady() || ContextFailed(context_);
+    pa_threaded_mainloop_unlock(loop_);
+    return failed ? size : size - pcm.size();
+}
+
+void PulseOutput::interrupt() {
+    pa_threaded_mainloop_lock(loop_);
+    ++interrupts_;
+    pa_threaded_mainloop_signal(loop_, 0);
+    pa_threaded_mainloop_unlock(loop_);
+}
+
+void PulseOutput::setPaused(bool paused) {
+    pa_threaded_mainloop_lock(loop_);
+    if (streamReady())
+        if (pa_operation* op = pa_stream_cork(stream_, paused ? 1 : 0, nullptr, nullptr))
+            pa_operation_unref(op);
+    pa_threaded_mainloop_unlock(loop_);
+}
+
+// The server's own drain also waits out the sink's whole latency, which a silent sink sets to
+// seconds; what counts here is that the stream time has reached the end of what was written.
+void PulseOutput::drain() {
+    pa_threaded_mainloop_lock(loop_);
+    // A stream shorter than the server's start threshold would otherwise never start.
+    if (streamReady())
+        if (pa_operation* op = pa_stream_trigger(stream_, nullptr, nullptr))
+            pa_operation_unref(op);
+    const auto seen = interrupts_;
+    const auto deadline = std::chrono::steady_clock::now() +
+                          std::chrono::microseconds(writtenUs_ - heardLocked() + kDrainGraceUs);
+    while (streamReady() && !ContextFailed(context_) && interrupts_ == seen &&
+           heardLocked() < writtenUs_ && std::chrono::steady_clock::now() < deadline) {
+        pa_threaded_mainloop_unlock(loop_);
+        std::this_thread::sleep_for(kDrainPoll);
+        pa_threaded_mainloop_lock(loop_);
+    }
+    pa_threaded_mainloop_unlock(loop_);
+}
+
+void PulseOutput::stop() {
+    pa_threaded_mainloop_lock(loop_);
+    dropStream();
+    pa_threaded_mainloop_unlock(loop_);
+}
+
+void PulseOutput::dropStream() {
+    if (!stream_)
+        return;
+    pa_stream_set_state_callback(stream_, nullptr, nullptr);
+    pa_stream_set_write_callback(stream_, nullptr, nullptr);
+    pa_stream_disconnect(stream_);
+    pa_stream_unref(stream_);
+    stream_ = nullptr;
+}
+
+std::int64_t PulseOutput::heardLocked() const {
+    pa_usec_t heard = 0;
+    if (!streamReady() || pa_stream_get_time(stream_, &heard) < 0)
+        return 0;
+    return static_cast<std::int64_t>(heard);
+}
+
+std::int64_t PulseOutput::heardMicroseconds() {
+    pa_threaded_mainloop_lock(loop_);
+    const auto heard = heardLocked();
+    pa_threaded_mainloop_unlock(loop_);
+    return heard;
+}
+
+} // namespace orbalon

@@ -1,0 +1,58 @@
+#pragma once
+
+// Sound through the desktop's sound server (PulseAudio, or PipeWire speaking its protocol). The
+// heard time is the server's own stream time, so the position matches what comes out.
+
+#include "player/AudioOutput.h"
+
+#include <memory>
+#include <pulse/sample.h>
+#include <string>
+
+struct pa_threaded_mainloop;
+struct pa_context;
+struct pa_stream;
+
+namespace orbalon {
+
+class PulseOutput : public AudioOutput {
+public:
+    // Connects to the server; nothing, with the reason in why, when it cannot be reached within
+    // a few seconds.
+    static std::unique_ptr<PulseOutput> Connect(std::string& why);
+    ~PulseOutput() override;
+    PulseOutput(const PulseOutput&) = delete;
+    PulseOutput& operator=(const PulseOutput&) = delete;
+
+    std::string_view name() const override { return "pulse"; }
+    bool start(const AudioFormat& format) override;
+    std::size_t write(std::span<const char> pcm) override;
+    void setPaused(bool paused) override;
+    void drain() override;
+    void stop() override;
+    void interrupt() override;
+    std::int64_t heardMicroseconds() override;
+
+private:
+    PulseOutput(pa_threaded_mainloop* loop, pa_context* context);
+    // Waits on the server's thread until ready() holds or the stream or connection has failed;
+    // the main loop's lock is held.
+    // Also returns false when interrupt() comes while it waits.
+    template <typename Ready> bool waitUntil(Ready ready);
+    bool streamReady() const;
+    // The stream time; the main loop's lock is held.
+    std::int64_t heardLocked() const;
+    void dropStream();
+
+    pa_threaded_mainloop* loop_;
+    pa_context* context_;
+    pa_stream* stream_ = nullptr;
+    // Counts interrupt() calls, under the main loop's lock.
+    std::uint64_t interrupts_ = 0;
+    // The stream's format and how much of it has been written, for the end of a track.
+    pa_sample_spec spec_{};
+    std::uint64_t writtenBytes_ = 0;
+    std::int64_t writtenUs_ = 0;
+};
+
+} // namespace orbalon

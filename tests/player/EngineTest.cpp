@@ -1,0 +1,190 @@
+#include "Mp3Fixture.h"
+#include "Waiting.h"
+#include "player/NullOutput.h"
+#include "player/PlayerCommands.h"
+#include "player/PlayerEngine.h"
+#include "support/TempDir.h"
+
+#include <gtest/gtest.h>
+
+namespace orbalon {
+namespace {
+
+using player_fixtures::MakeSineMp3;
+using player_fixtures::Pause;
+using player_fixtures::WaitFor;
+using testing_support::TempDir;
+using Entries = std::vector<std::string>;
+
+class PlayerEngineTest : public testing::Test {
+protected:
+    void SetUp() override { engine.run(std::make_unique<NullOutput>()); }
+
+    std::string Track(const std::string& name, double seconds) {
+        return dir.write(name, MakeSineMp3({.seconds = seconds}));
+    }
+    bool Plays(std::size_t index) {
+        return engine.currentIndex() == index && engine.state() == PlayState::Playing &&
+               engine.positionMs() > 0;
+    }
+    bool Stopped() { return engine.state() == PlayState::Stopped && engine.positionMs() == -1; }
+
+    TempDir dir;
+    PlayerEngine engine;
+};
+
+TEST_F(PlayerEngineTest, PlaysThePlaylistThroughAndStopsAtItsEnd) {
+    engine.replaceAndPlay({Track("a.mp3", 1.0), Track("b.mp3", 1.0)});
+    ASSERT_TRUE(WaitFor([&] { return Plays(0); }));
+    ASSERT_TRUE(WaitFor([&] { return Plays(1); }));
+    ASSERT_TRUE(WaitFor([&] { return Stopped(); }));
+    EXPECT_EQ(engine.currentIndex(), 1u);
+}
+
+TEST_F(PlayerEngineTest, PassesOverEntriesItCannotPlay) {
+    const std::string mp3 = MakeSineMp3({.seconds = 1.0});
+    engine.replaceAndPlay({
+        dir / "missing.mp3",
+        dir.write("text.mp3", "This is not MPEG audio at all.\n"),
+        dir.write("empty.mp3", ""),
+        dir.write("truncated.mp3", mp3.substr(0, mp3.size() / 10)),
+        dir.mkdir("folder.mp3"),
+        Track("good.mp3", 0.5),
+    });
+    ASSERT_TRUE(WaitFor([&] { return Plays(5); }));
+}
+
+TEST_F(PlayerEngineTest, PlaysMonoAndOtherRates) {
+    const Entries tracks{
+        dir.write("mono.mp3",
+                  MakeSineMp3({.seconds = 0.5, .rate = 22050, .channels = 1, .kbps = 32})),
+        dir.write("48k.mp3", MakeSineMp3({.seconds = 0.5, .rate = 48000, .kbps = 192})),
+    };
+    engine.replaceAndPlay(tracks);
+    ASSERT_TRUE(WaitFor([&] { return Plays(0); }));
+    ASSERT_TRUE(WaitFor([&] { return Plays(1); }));
+    ASSERT_TRUE(WaitFor([&] { return Stopped(); }));
+}
+
+TEST_F(PlayerEngineTest, StopsWhenNothingLeftCanBePlayed) {
+    engine.replaceAndPlay({Track("good.mp3", 2.0), dir / "missing.mp3"});
+    ASSERT_TRUE(WaitFor([&] { return Plays(0); }));
+    engine.next();
+    ASSERT_TRUE(WaitFor([&] { return Stopped(); }));
+}
+
+TEST_F(PlayerEngineTest, PauseHoldsThePositionAndResumes) {
+    engine.replaceAndPlay({Track("long.mp3", 3.0)});
+    ASSERT_TRUE(WaitFor([&] { return engine.positionMs() > 100; }));
+    engine.togglePause();
+    EXPECT_EQ(engine.state(), PlayState::Paused);
+    Pause(100);
+    const auto held = engine.positionMs();
+    Pause(100);
+    EXPECT_EQ(engine.positionMs(), held);
+    engine.togglePause();
+    ASSERT_TRUE(WaitFor([&] { return engine.positionMs() > held; }));
+}
+
+TEST_F(PlayerEngineTest, StopAndPlayRestartTheCurrentEntry) {
+    engine.replaceAndPlay({Track("a.mp3", 3.0), Track("b.mp3", 3.0)});
+    engine.next();
+    ASSERT_TRUE(WaitFor([&] { return engine.positionMs() > 1000; }));
+    engine.stop();
+    EXPECT_EQ(engine.positionMs(), -1);
+    engine.togglePause();
+    EXPECT_EQ(engine.state(), PlayState::Stopped);
+    engine.play();
+    ASSERT_TRUE(WaitFor([&] { return Plays(1); }));
+    EXPECT_LT(engine.positionMs(), 1000);
+}
+
+TEST_F(PlayerEngineTest, NextAndPreviousMoveWithinThePlaylist) {
+    const Entries tracks{Track("a.mp3", 3.0), Track("b.mp3", 3.0), Track("c.mp3", 3.0)};
+    engine.append(tracks);
+    // Stopped: the current entry moves, nothing plays.
+    engine.next();
+    EXPECT_EQ(engine.currentIndex(), 1u);
+    EXPECT_TRUE(Stopped());
+    engine.play();
+    engine.next();
+    engine.next();
+    ASSERT_TRUE(WaitFor([&] { return Plays(2); }));
+    engine.previous();
+    engine.previous();
+    engine.previous();
+    ASSERT_TRUE(WaitFor([&] { return Plays(0); }));
+}
+
+TEST_F(PlayerEngineTest, FadesOutThenStops) {
+    engine.replaceAndPlay({Track("long.mp3", 4.0)});
+    ASSERT_TRUE(WaitFor([&] { return Plays(0); }));
+    engine.stopWithFadeout();
+    EXPECT_EQ(engine.state(), PlayState::Playing);
+    ASSERT_TRUE(WaitFor([&] { return Stopped(); }));
+}
+
+TEST_F(PlayerEngineTest, AnswersTheWindowMessagesByTheirNumbers) {
+    const Entries tracks{Track("a.mp3", 3.0), Track("b.mp3", 3.0)};
+    bool closed = false;
+    const auto send = [&](std::uint32_t msg, std::uint64_t wParam, std::int64_t lParam,
+                          std::uint64_t dwData = 0, std::string data = {}) {
+        return AnswerMessage({msg, wParam, lParam, dwData, std::move(data)}, engine,
+                             [&] { closed = true; });
+    };
+    EXPECT_EQ(send(WM_USER, 0, 105), -1);
+    EXPECT_EQ(send(WM_COPYDATA, 0, 0, 100, tracks[0] + '\0'), 0);
+    EXPECT_EQ(send(WM_COPYDATA, 0, 0, 100, tracks[1] + '\0'), 0);
+    EXPECT_EQ(engine.entries(), tracks);
+    EXPECT_EQ(send(WM_COMMAND, 40045, 0), 0);
+    ASSERT_TRUE(WaitFor([&] { return send(WM_USER, 0, 105) > 0; }));
+    EXPECT_EQ(send(WM_COMMAND, 40048, 0), 0);
+    EXPECT_EQ(engine.currentIndex(), 1u);
+    EXPECT_EQ(send(WM_COMMAND, 40044, 0), 0);
+    EXPECT_EQ(engine.currentIndex(), 0u);
+    EXPECT_EQ(send(WM_COMMAND, 40046, 0), 0);
+    EXPECT_EQ(engine.state(), PlayState::Paused);
+    EXPECT_EQ(send(WM_COMMAND, 40046, 0), 0);
+    EXPECT_EQ(engine.state(), PlayState::Playing);
+    EXPECT_EQ(send(WM_COMMAND, 40047, 0), 0);
+    EXPECT_EQ(engine.state(), PlayState::Stopped);
+
+    // Unknown numbers and kinds change nothing.
+    for (const auto& [msg, wParam, lParam] :
+         {std::tuple{WM_COMMAND, 40045u + 1000, 0}, std::tuple{WM_USER, 0u, 999},
+          std::tuple{0x10u, 0u, 0}})
+        EXPECT_EQ(send(msg, wParam, lParam), 0);
+    EXPECT_EQ(send(WM_COPYDATA, 0, 0, 7, tracks[0] + '\0'), 0);
+    EXPECT_EQ(send(WM_COPYDATA, 0, 0, 100, ""), 0);
+    EXPECT_EQ(engine.entries(), tracks);
+    EXPECT_EQ(engine.state(), PlayState::Stopped);
+    EXPECT_FALSE(closed);
+
+    EXPECT_EQ(send(WM_USER, 0, 101), 0);
+    EXPECT_TRUE(engine.entries().empty());
+    EXPECT_EQ(send(WM_COMMAND, 40001, 0), 0);
+    EXPECT_TRUE(closed);
+}
+
+TEST_F(PlayerEngineTest, TakesHandedOverCommandLines) {
+    const std::string track = Track("Sub/Track.mp3", 3.0);
+    const auto handOver = [&](const Entries& args) {
+        return AnswerMessage(
+            {WM_COPYDATA, 0, 0, kCommandLineDataKind, EncodeCommandLine({dir.path(), args})},
+            engine, [] {});
+    };
+    EXPECT_EQ(handOver({"/Add", "sub/track.mp3"}), 1);
+    EXPECT_EQ(engine.entries(), Entries{track});
+    EXPECT_TRUE(Stopped());
+    EXPECT_EQ(handOver({}), 1);
+    EXPECT_EQ(handOver({"SUB/TRACK.MP3"}), 1);
+    EXPECT_EQ(engine.entries(), Entries{track});
+    EXPECT_EQ(engine.state(), PlayState::Playing);
+    // Malformed: no working folder, or no final zero byte.
+    for (const std::string& data : {std::string(), std::string("\0", 1), std::string("/tmp")})
+        EXPECT_EQ(AnswerMessage({WM_COPYDATA, 0, 0, kCommandLineDataKind, data}, engine, [] {}), 0);
+    EXPECT_EQ(engine.entries(), Entries{track});
+}
+
+} // namespace
+} // namespace orbalon

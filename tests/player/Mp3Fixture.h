@@ -1,0 +1,19 @@
+#pragma once
+
+// Real MP3 files for the player's tests and benchmarks, encoded with LAME from a sine wave.
+
+#include <string>
+
+namespace player_fixtures {
+
+struct SineMp3 {
+    double seconds = 2.0;
+    int rate = 44100;
+    int channels = 2;
+    int kbps = 128;
+};
+
+// The bytes of an MP3 stream holding the sine wave described.
+std::string MakeSineMp3(const SineMp3& sine);
+
+} // namespace player_fixtures

@@ -1,0 +1,265 @@
+// The real orbalon-player on its silent sink, driven through TWinAmpControl as the window drives
+// it. Each test has its own window folder and registry, so tests may run side by side.
+
+#include "Mp3Fixture.h"
+#include "PlayerLauncher.h"
+#include "Waiting.h"
+#include "platform/Registry.h"
+#include "playback/WinAmp.h"
+#include "support/TempDir.h"
+
+#include <chrono>
+#include <cstdlib>
+#include <gtest/gtest.h>
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <sys/un.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+namespace orbalon {
+namespace {
+
+using namespace std::chrono_literals;
+using player_fixtures::MakeSineMp3;
+using player_fixtures::Pause;
+using player_fixtures::SpawnPlayer;
+using player_fixtures::WaitFor;
+using testing_support::TempDir;
+using Args = std::vector<std::string>;
+
+const std::string kPlayer = ORBALON_PLAYER_PROGRAM;
+
+class PlayerProcess : public testing::Test {
+protected:
+    void SetUp() override {
+        ::chmod(runtime.path().c_str(), 0700);
+        ::setenv("XDG_RUNTIME_DIR", runtime.path().c_str(), 1);
+        ::setenv("XDG_CONFIG_HOME", config.path().c_str(), 1);
+    }
+
+    void TearDown() override {
+        if (WinAmp.GoFindWinAmp())
+            WinAmp.CloseWinAmp();
+        for (pid_t pid : children)
+            EXPECT_TRUE(Reaped(pid)) << "the player did not exit on close";
+    }
+
+    // Starts the player with args; its report goes to a file of the test.
+    pid_t Start(const Args& args) {
+        const pid_t pid = SpawnPlayer(kPlayer, args, runtime / "player.log");
+        EXPECT_GT(pid, 0);
+        children.push_back(pid);
+        return pid;
+    }
+
+    void StartAndFind(const Args& args = {}) {
+        Start(args);
+        ASSERT_TRUE(WaitFor([&] { return WinAmp.GoFindWinAmp() != 0; }));
+    }
+
+    // Waits for the child to end; its exit status, or -1 when it is still running.
+    int ExitStatus(pid_t pid, std::chrono::milliseconds limit = 5s) {
+        int status = -1;
+        const bool ended = WaitFor([&] { return ::waitpid(pid, &status, WNOHANG) == pid; }, limit);
+        if (!ended)
+            return -1;
+        std::erase(children, pid);
+        return WIFEXITED(status) ? WEXITSTATUS(status) : 128;
+    }
+
+    bool Reaped(pid_t pid) {
+        int status = 0;
+        if (WaitFor([&] { return ::waitpid(pid, &status, WNOHANG) == pid; }, 5s))
+            return true;
+        ::kill(pid, SIGKILL);
+        ::waitpid(pid, &status, 0);
+        return false;
+    }
+
+    std::string Track(const std::string& name, double seconds) {
+        return music.write(name, MakeSineMp3({.seconds = seconds}));
+    }
+
+    bool Playing() { return WinAmp.GetPlayingTime() > 0; }
+    bool Stopped() { return WinAmp.GetPlayingTime() == -1; }
+
+    TempDir runtime, config, music;
+    TWinAmpControl WinAmp;
+    std::vector<pid_t> children;
+};
+
+bool IsBetweenExclusive(std::int32_t value, std::int32_t low, std::int32_t high) {
+    return value > low && value < high;
+}
+
+std::int64_t MsSince(std::chrono::steady_clock::time_point start) {
+    return std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() -
+                                                                 start)
+        .count();
+}
+
+TEST_F(PlayerProcess, PositionKeepsWallTimePauseHoldsItStopEndsIt) {
+    StartAndFind({Track("long.mp3", 6.0)});
+    ASSERT_TRUE(WaitFor([&] { return Playing(); }));
+    const auto start = std::chrono::steady_clock::now();
+    const auto first = WinAmp.GetPlayingTime();
+    Pause(3000);
+    const auto advanced = WinAmp.GetPlayingTime() - first;
+    EXPECT_NEAR(advanced, MsSince(start), 100);
+
+    WinAmp.Pause();
+    Pause(100);
+    const auto held = WinAmp.GetPlayingTime();
+    Pause(200);
+    EXPECT_EQ(WinAmp.GetPlayingTime(), held);
+    EXPECT_GT(held, 0);
+    WinAmp.Pause();
+    ASSERT_TRUE(WaitFor([&] { return WinAmp.GetPlayingTime() > held; }));
+
+    WinAmp.Stop();
+    EXPECT_EQ(WinAmp.GetPlayingTime(), -1);
+}
+
+TEST_F(PlayerProcess, MovesThroughItsPlaylistAndStopsAtTheEnd) {
+    const std::string longTrack = Track("long.mp3", 6.0), shortTrack = Track("short.mp3", 0.5);
+    StartAndFind();
+    EXPECT_TRUE(Stopped());
+    WinAmp.AddFileToPlayList(longTrack);
+    WinAmp.AddFileToPlayList(shortTrack);
+    EXPECT_TRUE(Stopped());
+    WinAmp.Play();
+    ASSERT_TRUE(WaitFor([&] { return WinAmp.GetPlayingTime() > 700; }));
+    // Only the short entry ends this soon, and it is the last one.
+    WinAmp.NextTrack();
+    ASSERT_TRUE(WaitFor([&] { return Stopped(); }, 3s));
+    WinAmp.PrevTrack();
+    WinAmp.Play();
+    ASSERT_TRUE(WaitFor([&] { return WinAmp.GetPlayingTime() > 700; }));
+
+    WinAmp.ClearPlayList();
+    EXPECT_TRUE(Stopped());
+    WinAmp.Play();
+    Pause(100);
+    EXPECT_TRUE(Stopped());
+    WinAmp.AddFileToPlayList(shortTrack);
+    WinAmp.Play();
+    ASSERT_TRUE(WaitFor([&] { return Playing(); }));
+    ASSERT_TRUE(WaitFor([&] { return Stopped(); }, 3s));
+}
+
+TEST_F(PlayerProcess, FadesOutAndCloses) {
+    const pid_t pid = Start({Track("long.mp3", 6.0)});
+    ASSERT_TRUE(WaitFor([&] { return WinAmp.GoFindWinAmp() && Playing(); }));
+    WinAmp.StopWithFadeout();
+    EXPECT_TRUE(Playing());
+    ASSERT_TRUE(WaitFor([&] { return Stopped(); }, 3s));
+    WinAmp.CloseWinAmp();
+    EXPECT_EQ(ExitStatus(pid), 0);
+    EXPECT_EQ(FindWindowA(kDefaultWinAmpClassName), 0u);
+}
+
+TEST_F(PlayerProcess, ASecondProcessHandsItsCommandLineOver) {
+    const std::string longTrack = Track("long.mp3", 6.0), shortTrack = Track("short.mp3", 0.5);
+    StartAndFind();
+    const HWND window = WinAmp.GoFindWinAmp();
+    EXPECT_EQ(ExitStatus(Start({longTrack})), 0);
+    ASSERT_TRUE(WaitFor([&] { return WinAmp.GetPlayingTime() > 700; }));
+    EXPECT_EQ(ExitStatus(Start({"/Add", shortTrack})), 0);
+    EXPECT_EQ(WinAmp.GoFindWinAmp(), window);
+    WinAmp.NextTrack();
+    ASSERT_TRUE(WaitFor([&] { return Stopped(); }, 3s));
+}
+
+TEST_F(PlayerProcess, TwoStartedAtOnceEndAsOne) {
+    const pid_t first = Start({"/Add", Track("a.mp3", 4.0)});
+    const pid_t second = Start({"/Add", Track("b.mp3", 4.0)});
+    ASSERT_TRUE(WaitFor([&] { return WinAmp.GoFindWinAmp() != 0; }));
+    // One of them hands over and exits; the other holds both files, in either order.
+    ASSERT_TRUE(WaitFor([&] {
+        return ::waitpid(first, nullptr, WNOHANG) == first ||
+               ::waitpid(second, nullptr, WNOHANG) == second;
+    }));
+    std::erase_if(children, [](pid_t pid) { return ::kill(pid, 0) != 0; });
+    ASSERT_EQ(children.size(), 1u);
+    WinAmp.Play();
+    ASSERT_TRUE(WaitFor([&] { return WinAmp.GetPlayingTime() > 1000; }));
+    // Only a second entry starts again from its beginning.
+    WinAmp.NextTrack();
+    ASSERT_TRUE(WaitFor([&] { return IsBetweenExclusive(WinAmp.GetPlayingTime(), 0, 1000); }));
+}
+
+TEST_F(PlayerProcess, PlaysAWindowsPlaylist) {
+    Track("Альбом/Песня.mp3", 3.0);
+    // "альбом\песня.mp3" in Windows-1251, counted from the playlist's folder.
+    const std::string playlist = music.write(
+        "list.m3u", "#EXTM3U\r\n\xE0\xEB\xFC\xE1\xEE\xEC\\\xEF\xE5\xF1\xED\xFF.mp3\r\n");
+    StartAndFind({playlist});
+    ASSERT_TRUE(WaitFor([&] { return Playing(); }));
+}
+
+// A connection to the player's window socket that says whatever it is given, or nothing.
+class RawClient {
+public:
+    RawClient() : fd_(::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0)) {
+        sockaddr_un address{};
+        address.sun_family = AF_UNIX;
+        const std::string path = WindowDirectory() + "/" + std::string(kDefaultWinAmpClassName);
+        path.copy(address.sun_path, sizeof address.sun_path - 1);
+        connected_ = ::connect(fd_, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0;
+    }
+    ~RawClient() { ::close(fd_); }
+    bool connected() const { return connected_; }
+    void say(std::string_view bytes) {
+        EXPECT_EQ(::write(fd_, bytes.data(), bytes.size()), static_cast<ssize_t>(bytes.size()));
+    }
+
+private:
+    int fd_;
+    bool connected_ = false;
+};
+
+TEST_F(PlayerProcess, BadInputNeverStopsIt) {
+    StartAndFind();
+    // A client that says nothing holds nobody up: a stuck player would make the query give 0.
+    RawClient silent;
+    ASSERT_TRUE(silent.connected());
+    EXPECT_EQ(WinAmp.GetPlayingTime(), -1);
+    for (std::string_view garbage : {std::string_view("WMSX\x11\x01"), std::string_view("x")}) {
+        RawClient client;
+        client.say(garbage);
+    }
+    // A record naming a file that is no MP3, one without its zero byte, one of an unknown kind.
+    const std::string text = music.write("text.mp3", "not audio");
+    for (const auto& [kind, data] :
+         {std::pair<std::uint64_t, std::string>{100, text + '\0'}, {100, text}, {7, text + '\0'}}) {
+        const COPYDATASTRUCT record{kind, static_cast<std::uint32_t>(data.size()), data.data()};
+        SendMessageA(WinAmp.GoFindWinAmp(), WM_COPYDATA, 0,
+                     reinterpret_cast<std::intptr_t>(&record));
+    }
+    WinAmp.AddFileToPlayList(Track("good.mp3", 3.0));
+    WinAmp.Play();
+    ASSERT_TRUE(WaitFor([&] { return Playing(); }));
+}
+
+TEST_F(PlayerProcess, RecordsItsFolderAtFirstStartOnly) {
+    StartAndFind();
+    const std::string file = config / "orbalon/HKCU.reg";
+    const std::string folder = ORBALON_PLAYER_FOLDER;
+    EXPECT_TRUE(
+        WaitFor([&] { return Registry(file).ReadString("Software\\Winamp", "") == folder; }));
+    EXPECT_TRUE(WaitFor([&] {
+        return testing_support::ReadWholeFile(runtime / "player.log").find("silent") !=
+               std::string::npos;
+    }));
+
+    WinAmp.CloseWinAmp();
+    ASSERT_TRUE(Reaped(children.back()));
+    children.pop_back();
+    Registry(file).SetValues("Software\\Winamp", {{"", std::string("/elsewhere")}});
+    StartAndFind();
+    EXPECT_EQ(Registry(file).ReadString("Software\\Winamp", ""), std::string("/elsewhere"));
+}
+
+} // namespace
+} // namespace orbalon
