@@ -14,12 +14,26 @@ PAIRS = {
     "AlbumView_255": [(None, "under 15 ms")],
     "ArtistChange_256Albums": [(None, "under 3 ms")],
     "FormCreate_1000Artists": [(None, "under 60 ms")],
+    "Player_PlayToFirstSamples": [(None, "under 20 ms")],
+    "Player_PauseToSilence": [(None, "under 50 ms")],
+}
+
+# Counters of the player's ten seconds of playback into its silent sink: name -> (text, goal).
+PLAYER_COUNTERS = {
+    "cpu_percent": ("CPU of one core, %", "under 1 %"),
+    "rss_kB": ("resident memory, kB", "under 12 MB"),
+    "drift_ms": ("position against the wall clock, ms", "under 10 ms"),
 }
 
 
-def medians(path):
-    with open(path) as f:
-        data = json.load(f)
+def player_counters(data):
+    for b in data["benchmarks"]:
+        if b["name"].startswith("Player_Program10s"):
+            return {k: b[k] for k in PLAYER_COUNTERS if k in b}
+    return {}
+
+
+def medians(data):
     result = {}
     for b in data["benchmarks"]:
         if b.get("aggregate_name") != "median":
@@ -37,7 +51,9 @@ def fmt(seconds):
 
 
 def main():
-    times = medians(sys.argv[1])
+    with open(sys.argv[1]) as f:
+        data = json.load(f)
+    times = medians(data)
     print(f"{'figure':28} {'time':>10}  {'peer':24} {'peer time':>10}  {'ratio':>7}  goal")
     for name, peers in PAIRS.items():
         if name not in times:
@@ -52,6 +68,13 @@ def main():
     others = sorted(set(times) - set(PAIRS) - {p for v in PAIRS.values() for p, _ in v})
     for name in others:
         print(f"{name:28} {fmt(times[name]):>10}")
+    counters = player_counters(data)
+    if counters:
+        print()
+        print("orbalon-player, 10 s of playback into its silent sink:")
+        for key, value in counters.items():
+            text, goal = PLAYER_COUNTERS[key]
+            print(f"  {text:40} {value:10.2f}  {goal}")
     if len(sys.argv) > 2 and os.path.exists(sys.argv[2]):
         print()
         with open(sys.argv[2]) as f:
