@@ -12,17 +12,16 @@ constexpr std::size_t kMaxCoverFileBytes = 64 * 1024 * 1024;
 
 } // namespace
 
-std::optional<std::string> FindCoverFile(std::string_view albumDir, std::string_view folder) {
-    const std::string dir(albumDir);
+std::optional<std::string> FindCoverFile(const FolderListing& album, std::string_view folder) {
     for (const std::string& name :
          {std::string(folder) + ".jpg", std::string("image.jpg"), std::string("Title.jpg")}) {
-        if (FileExists(dir + name))
-            return dir + name;
+        if (album.FileNamed(name))
+            return album.folder() + name;
     }
-    const auto pictures = ListFilesWithExtension(dir, ".jpg");
+    const auto pictures = album.FilesWithExtension(".jpg");
     if (pictures.empty())
         return std::nullopt;
-    return dir + pictures.front();
+    return album.folder() + pictures.front();
 }
 
 std::optional<CoverPicture> LoadCover(const std::string& path, int width, int height) {

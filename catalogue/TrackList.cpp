@@ -65,9 +65,9 @@ std::vector<std::string> TrackList::DisplayLines() const {
     return lines;
 }
 
-std::vector<std::string> ScanTrackFiles(std::string_view albumDir) {
+std::vector<std::string> ScanTrackFiles(const FolderListing& album) {
     std::vector<std::string> names;
-    for (auto& file : ListFilesWithExtension(albumDir, kTrackExtension)) {
+    for (auto& file : album.FilesWithExtension(kTrackExtension)) {
         if (!file.starts_with('.'))
             names.push_back(file.substr(0, file.size() - kTrackExtension.size()));
     }
@@ -88,15 +88,15 @@ void ApplyFileNameRule(std::string_view fileName, std::string& number, std::stri
         title = numberLike ? Trim(CharsAfter(trimmed, dash)) : std::string(fileName);
 }
 
-TrackList BuildTrackList(std::string_view albumDir, const TrackTagReader& readTag) {
+TrackList BuildTrackList(const FolderListing& album, const TrackTagReader& readTag) {
+    const std::string& albumDir = album.folder();
     TrackList tracks;
-    tracks.TrackFiles = ScanTrackFiles(albumDir);
+    tracks.TrackFiles = ScanTrackFiles(album);
     for (std::size_t i = 0; i < tracks.size(); ++i) {
         const std::string& file = tracks.TrackFiles[i];
         std::string number = std::to_string(i + 1);
         std::string title;
-        TakeTag(readTag(std::string(albumDir) + file + std::string(kTrackExtension)), number,
-                title);
+        TakeTag(readTag(albumDir + file + std::string(kTrackExtension)), number, title);
         ApplyFileNameRule(file, number, title);
         tracks.TrackNumbers.push_back(std::move(number));
         tracks.TrackTitles.push_back(std::move(title));

@@ -3,6 +3,8 @@
 // The track list of one album: which MP3 files it holds, the number and title of each from its
 // tags and its file name, their order by number and the lines the track list shows.
 
+#include "platform/FileSystem.h"
+
 #include <cstddef>
 #include <cstdint>
 #include <functional>
@@ -37,10 +39,11 @@ struct TrackList {
 
 // The MP3 files of the album folder (plain files, listing order, no names that begin with "."),
 // without their extension; no cap on their number.
-std::vector<std::string> ScanTrackFiles(std::string_view albumDir);
+std::vector<std::string> ScanTrackFiles(const FolderListing& album);
 
-// The whole track list of the album folder (ending in "/"): scanned, numbered, titled, sorted.
-TrackList BuildTrackList(std::string_view albumDir, const TrackTagReader& readTag);
+// The whole track list of the album folder (its listing's folder ends in "/"): scanned,
+// numbered, titled, sorted.
+TrackList BuildTrackList(const FolderListing& album, const TrackTagReader& readTag);
 
 // Applies the file-name rule to a track whose number and title so far are given: a name such
 // as "01 - Intro" gives the number text "01" and, when no tag gave one, the title "Intro".

@@ -176,14 +176,37 @@ std::vector<FolderEntry> ListFolder(std::string_view folder) {
     return entries;
 }
 
-std::vector<std::string> ListFilesWithExtension(std::string_view folder, std::string_view ext) {
+FolderListing::FolderListing(std::string_view folder)
+    : folder_(folder), entries_(ListFolder(folder)) {}
+
+std::optional<std::string> FolderListing::FileNamed(std::string_view name) const {
+    const std::string wanted = Key(name);
+    const FolderEntry* match = nullptr;
+    for (const auto& e : entries_) {
+        if (e.kind != EntryKind::File)
+            continue;
+        if (e.name == name)
+            return e.name;
+        if (match == nullptr && Key(e.name) == wanted)
+            match = &e;
+    }
+    if (match == nullptr)
+        return std::nullopt;
+    return match->name;
+}
+
+std::vector<std::string> FolderListing::FilesWithExtension(std::string_view ext) const {
     const std::string extKey = Key(ext);
     std::vector<std::string> names;
-    for (auto& e : ListFolder(folder)) {
+    for (const auto& e : entries_) {
         if (e.kind == EntryKind::File && HasExtension(e.name, extKey))
-            names.push_back(std::move(e.name));
+            names.push_back(e.name);
     }
     return names;
+}
+
+std::vector<std::string> ListFilesWithExtension(std::string_view folder, std::string_view ext) {
+    return FolderListing(folder).FilesWithExtension(ext);
 }
 
 ReadOnlyFile::ReadOnlyFile(std::string_view path) {

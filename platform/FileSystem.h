@@ -41,8 +41,28 @@ struct FolderEntry {
 // passed over. An unreadable or missing folder lists as empty.
 std::vector<FolderEntry> ListFolder(std::string_view folder);
 
-// The plain files of a folder whose extension equals ext (with its dot, compared without regard
-// to case), in listing order.
+// One listing of a folder that answers several questions about it, so that a view built from one
+// folder lists it once.
+class FolderListing {
+public:
+    explicit FolderListing(std::string_view folder);
+
+    // The folder as given.
+    const std::string& folder() const { return folder_; }
+    const std::vector<FolderEntry>& entries() const { return entries_; }
+    // The plain file of that name: the exact name, else the first in listing order whose name
+    // equals it under UpperCaseRus. Nothing when there is none.
+    std::optional<std::string> FileNamed(std::string_view name) const;
+    // The plain files whose extension equals ext (with its dot, compared without regard to case),
+    // in listing order.
+    std::vector<std::string> FilesWithExtension(std::string_view ext) const;
+
+private:
+    std::string folder_;
+    std::vector<FolderEntry> entries_;
+};
+
+// FolderListing(folder).FilesWithExtension(ext).
 std::vector<std::string> ListFilesWithExtension(std::string_view folder, std::string_view ext);
 
 // True when a comes before b in listing order.

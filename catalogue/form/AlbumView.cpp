@@ -40,9 +40,9 @@ void FillTrackList(QListWidget& list, const std::vector<std::string>& lines) {
 }
 
 // The album's cover stretched over the picture, or no picture and no frame.
-void ShowCover(QLabel& image, QFrame& frame, const std::string& albumDir,
+void ShowCover(QLabel& image, QFrame& frame, const FolderListing& album,
                const std::string& folder) {
-    const auto file = FindCoverFile(albumDir, folder);
+    const auto file = FindCoverFile(album, folder);
     const auto cover = file ? LoadCover(*file, image.width(), image.height()) : std::nullopt;
     if (cover) {
         image.setPixmap(ToPixmap(*cover));
@@ -62,12 +62,14 @@ void TForm1::AlbumBoxChange() {
     Bevel1->show();
     const std::string& folder = (*AlbumFolders)[selected];
     TIni.AlbumDir = TIni.ArtistDir + "/" + TIni.MusicDir + "/" + folder + "/";
-    ShowCover(*AlbumImage, *Bevel1, TIni.AlbumDir, folder);
+    // One listing of the album folder serves the cover and the tracks.
+    const FolderListing album(TIni.AlbumDir);
+    ShowCover(*AlbumImage, *Bevel1, album, folder);
     YearLabel->setText(QString::fromUtf8("Год выпуска: ") +
                        QString::fromStdString((*AlbumYears)[selected]));
 
     AlbumTagReader tags(*mp3Tag1);
-    TrackList tracks = BuildTrackList(TIni.AlbumDir, std::ref(tags));
+    TrackList tracks = BuildTrackList(album, std::ref(tags));
     const auto lines = tracks.DisplayLines();
     *TrackFiles = std::move(tracks.TrackFiles);
     *TrackNumbers = std::move(tracks.TrackNumbers);

@@ -59,7 +59,7 @@ TEST(Cover, CandidateOrder) {
             dir.write("Album/" + f, "x");
         for (const auto& f : c.folders)
             dir.mkdir("Album/" + f);
-        const auto found = FindCoverFile(dir / "Album/", "Album");
+        const auto found = FindCoverFile(FolderListing(dir / "Album/"), "Album");
         const std::string what = ::testing::PrintToString(c.files);
         if (c.chosen == nullptr) {
             EXPECT_FALSE(found) << what;
@@ -74,7 +74,7 @@ TEST(Cover, CandidateOrder) {
 TEST(Cover, CyrillicFolderNamedPicture) {
     TempDir dir;
     dir.write("Альбом/альбом.JPG", MakeSolidJpeg(16, 16, {200, 10, 10}));
-    const auto found = FindCoverFile(dir / "Альбом/", "Альбом");
+    const auto found = FindCoverFile(FolderListing(dir / "Альбом/"), "Альбом");
     ASSERT_TRUE(found);
     const auto picture = LoadCover(*found, 4, 4);
     ASSERT_TRUE(picture);

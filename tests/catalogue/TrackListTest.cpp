@@ -27,7 +27,7 @@ TrackList AlbumOf(const TempDir& dir, const Names& files,
     dir.mkdir("Album");
     for (const auto& f : files)
         dir.write("Album/" + f, "");
-    return BuildTrackList(dir / "Album/", FakeTags(std::move(tags)));
+    return BuildTrackList(FolderListing(dir / "Album/"), FakeTags(std::move(tags)));
 }
 
 } // namespace
@@ -82,8 +82,8 @@ TEST(TrackList, ScanTakesPlainMp3FilesInListingOrder) {
     dir.write("Album/b.MP3", "");
     dir.write("Album/A.mp3", "");
     dir.write("Album/Песня.mp3", "");
-    EXPECT_EQ(ScanTrackFiles(dir / "Album/"), (Names{"A", "b", "Песня"}));
-    EXPECT_TRUE(ScanTrackFiles(dir / "missing/").empty());
+    EXPECT_EQ(ScanTrackFiles(FolderListing(dir / "Album/")), (Names{"A", "b", "Песня"}));
+    EXPECT_TRUE(ScanTrackFiles(FolderListing(dir / "missing/")).empty());
 }
 
 TEST(TrackList, TagsAndNamesTogether) {
@@ -103,7 +103,7 @@ TEST(TrackList, ReaderGetsTheTrackPath) {
     TempDir dir;
     Names seen;
     dir.write("Album/Song.MP3", "");
-    BuildTrackList(dir / "Album/", [&seen](const std::string& path) {
+    BuildTrackList(FolderListing(dir / "Album/"), [&seen](const std::string& path) {
         seen.push_back(path);
         return std::nullopt;
     });

@@ -85,7 +85,7 @@ TEST(TrackTags, AlbumFromTaggedFiles) {
     dir.write("Album/01 - c.mp3", Id3v2(3, "", "9") + kAudio);
     Tmp3Tag mp3Tag1;
     AlbumTagReader read(mp3Tag1);
-    const TrackList tracks = BuildTrackList(dir / "Album/", std::ref(read));
+    const TrackList tracks = BuildTrackList(FolderListing(dir / "Album/"), std::ref(read));
     EXPECT_EQ(tracks.TrackNumbers, (std::vector<std::string>{"01", "2", "3"}));
     EXPECT_EQ(tracks.TrackTitles, (std::vector<std::string>{"c", "Second", "Third"}));
 }

@@ -126,3 +126,19 @@ TEST(FileSystem, ASymlinkLoopIsNeitherFileNorFolder) {
     EXPECT_FALSE(DirectoryExists(dir / "loop1"));
     EXPECT_TRUE(ListFolder(dir.path()).empty()); // cannot be examined: passed over
 }
+
+TEST(FileSystem, OneListingAnswersByNameAndExtension) {
+    TempDir dir;
+    dir.write("IMAGE.jpg", "");
+    dir.write("image.jpg", "");
+    dir.write("Song.MP3", "");
+    dir.mkdir("title.jpg");
+    const FolderListing listing(dir / "");
+    EXPECT_EQ(listing.FileNamed("image.jpg"), "image.jpg"); // the exact name first
+    EXPECT_EQ(listing.FileNamed("Image.JPG"), "IMAGE.jpg"); // else the first in listing order
+    EXPECT_EQ(listing.FileNamed("song.mp3"), "Song.MP3");
+    EXPECT_FALSE(listing.FileNamed("title.jpg")); // a folder is no file
+    EXPECT_EQ(listing.FilesWithExtension(".JPG"),
+              (std::vector<std::string>{"IMAGE.jpg", "image.jpg"}));
+    EXPECT_EQ(listing.folder(), dir / "");
+}

@@ -202,7 +202,7 @@ TEST_F(DemoCollection, EveryAlbumHasACoverAndEachCoverRuleIsUsed) {
     std::set<int> rules;
     ForEachAlbum([&](const DemoArtist& artist, const DemoAlbum& album) {
         const std::string dir = AlbumDir(artist, album);
-        const std::optional<std::string> cover = FindCoverFile(dir, album.folder);
+        const std::optional<std::string> cover = FindCoverFile(FolderListing(dir), album.folder);
         ASSERT_TRUE(cover.has_value());
         EXPECT_EQ(ResolvePath(*cover), dir + Str(album.cover));
         EXPECT_TRUE(LoadCover(*cover, 100, 100).has_value());
@@ -224,7 +224,8 @@ TEST_F(DemoCollection, TrackListsFollowTheTagsAndTheFileNames) {
         Lines titles;
         for (const DemoTrack& track : byNumber)
             titles.push_back(Str(track.title));
-        const TrackList tracks = BuildTrackList(AlbumDir(artist, album), ReadTrackTag);
+        const TrackList tracks =
+            BuildTrackList(FolderListing(AlbumDir(artist, album)), ReadTrackTag);
         EXPECT_EQ(tracks.TrackTitles, titles);
         if (album.tagStyle == TagStyle::Untagged) {
             untagged = true;
@@ -303,7 +304,7 @@ TEST_F(DemoCollection, LyricsAreFoundWhereEachTrackKeepsThem) {
     std::map<LyricsSource, int> sources;
     ForEachAlbum([&](const DemoArtist& artist, const DemoAlbum& album) {
         const std::string dir = AlbumDir(artist, album);
-        const TrackList tracks = BuildTrackList(dir, ReadTrackTag);
+        const TrackList tracks = BuildTrackList(FolderListing(dir), ReadTrackTag);
         const Lines display = tracks.DisplayLines();
         for (std::size_t i = 0; i < tracks.size(); ++i) {
             SCOPED_TRACE(tracks.TrackFiles[i]);
