@@ -128,20 +128,19 @@ bool PulseOutput::streamReady() const {
 bool PulseOutput::start(const AudioFormat& format) {
     pa_threaded_mainloop_lock(loop_);
     dropStream();
-    spec_ = {PA_SAMPLE_S16NE, static_cast<std::uint32_t>(format.rate),
+    sampleFormat_ = {PA_SAMPLE_S16NE, static_cast<std::uint32_t>(format.rate),
              static_cast<std::uint8_t>(format.channels)};
-    const pa_sample_spec& spec = spec_;
     writtenBytes_ = 0;
     writtenUs_ = 0;
-    stream_ = pa_stream_new(context_, "Orbalon", &spec, nullptr);
+    stream_ = pa_stream_new(context_, "Orbalon", &sampleFormat_, nullptr);
     bool ready = false;
     if (stream_) {
         pa_stream_set_state_callback(stream_, OnStreamState, loop_);
         pa_stream_set_write_callback(stream_, OnStreamWritable, loop_);
         pa_buffer_attr attr;
         attr.maxlength = static_cast<std::uint32_t>(-1);
-        attr.tlength = static_cast<std::uint32_t>(pa_usec_to_bytes(kQueueLengthUs, &spec));
-        attr.prebuf = static_cast<std::uint32_t>(pa_usec_to_bytes(kStartThresholdUs, &spec));
+        attr.tlength = static_cast<std::uint32_t>(pa_usec_to_bytes(kQueueLengthUs, &sampleFormat_));
+        attr.prebuf = static_cast<std::uint32_t>(pa_usec_to_bytes(kStartThresholdUs, &sampleFormat_));
         attr.minreq = static_cast<std::uint32_t>(-1);
         attr.fragsize = static_cast<std::uint32_t>(-1);
         const auto flags = static_cast<pa_stream_flags_t>(
@@ -173,7 +172,7 @@ std::size_t PulseOutput::write(std::span<const char> pcm) {
         else {
             pcm = pcm.subspan(count);
             writtenBytes_ += count;
-            writtenUs_ = static_cast<std::int64_t>(pa_bytes_to_usec(writtenBytes_, &spec_));
+            writtenUs_ = static_cast<std::int64_t>(pa_bytes_to_usec(writtenBytes_, &sampleFormat_));
         }
     }
     // Interrupted, the rest waits for the next write; on a failed stream it is dropped.

@@ -50,7 +50,7 @@ private:
     // Counts interrupt() calls, under the main loop's lock.
     std::uint64_t interrupts_ = 0;
     // The stream's format and how much of it has been written, for the end of a track.
-    pa_sample_spec spec_{};
+    pa_sample_spec sampleFormat_{};
     std::uint64_t writtenBytes_ = 0;
     std::int64_t writtenUs_ = 0;
 };
