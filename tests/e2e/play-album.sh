@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # play-album.sh ORBALON PLAYER MAKE_DEMO REMOTE
-# Starts the real program on the demo collection under Xvfb, picks an album, clicks strip cells 2
-# (the selected track) and 3 (the whole album) and waits for the player to report a position.
+# Starts the real program on the demo collection under Xvfb, picks an album, clicks strip cells 3
+# (the whole album) and 2 (the selected track) and each time waits for the player to report a
+# position.
 set -euo pipefail
 orbalon=$1 player=$2 make_demo=$3 remote=$4
 
@@ -57,9 +58,12 @@ xdotool key --window "$window" F4 Down Return
 sleep 0.5
 
 # Strip cells: the strip sits at (253, 361); cell 2 centres at 46, cell 3 at 76, both at y 19.
-click $((253 + 46)) $((361 + 19))
-wait_for_playing "selected track"
-"$remote" stop
-[ "$("$remote" position)" = -1 ] || { echo "the player did not stop"; exit 1; }
+# The whole album first, with no player running: the program starts it and its queue fills the
+# player on the first tick that finds its window.
+[ "$("$remote" position)" = -1 ] || { echo "a player runs already"; exit 1; }
 click $((253 + 76)) $((361 + 19))
 wait_for_playing "whole album"
+"$remote" stop
+[ "$("$remote" position)" = -1 ] || { echo "the player did not stop"; exit 1; }
+click $((253 + 46)) $((361 + 19))
+wait_for_playing "selected track"
