@@ -13,13 +13,13 @@
 #include "skin/DM_Button.h"
 
 #include <QApplication>
-#include <QIcon>
-#include <QPixmap>
 #include <QComboBox>
+#include <QIcon>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QPixmap>
 #include <QResizeEvent>
 #include <QScreen>
 #include <QScrollBar>
@@ -30,7 +30,9 @@
 
 // The pictures of the strip and the icon are stored in the window library's resources, which a
 // static library has to register itself.
-static void RegisterResources() { Q_INIT_RESOURCE(resources); }
+static void RegisterResources() {
+    Q_INIT_RESOURCE(resources);
+}
 
 namespace orbalon {
 
@@ -204,12 +206,15 @@ void TForm1::CreateControls() {
         Place(new QComboBox(this), "MainBox", 8, 8, 201, 21, QString::fromUtf8("Испольнитель"));
     MainBox->setEditable(true);
     MainBox->setInsertPolicy(QComboBox::NoInsert);
+    // Every keystroke shows what the typed text names, not a completion of it.
+    MainBox->setCompleter(nullptr);
     MainBox->setToolTip(QString::fromUtf8("Испольнитель"));
     MainBox->setEditText(QString::fromUtf8("Исполнитель"));
     SetBackground(MainBox, kSkyBlue);
     AlbumBox = Place(new QComboBox(this), "AlbumBox", 8, 32, 201, 21, QString::fromUtf8("Альбом"));
     AlbumBox->setEditable(true);
     AlbumBox->setInsertPolicy(QComboBox::NoInsert);
+    AlbumBox->setCompleter(nullptr);
     AlbumBox->setToolTip(QString::fromUtf8("Альбом"));
     SetBackground(AlbumBox, kSkyBlue);
 

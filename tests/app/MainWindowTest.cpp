@@ -3,8 +3,10 @@
 
 #include <QComboBox>
 #include <QGroupBox>
+#include <QLineEdit>
 #include <QListWidget>
 #include <QPlainTextEdit>
+#include <QTest>
 #include <algorithm>
 
 using namespace orbalon;
@@ -101,4 +103,30 @@ TEST_F(MainWindow, FocusOrder) {
     for (QWidget* e : expected)
         names.push_back(e->objectName().toStdString());
     EXPECT_EQ(seen, names);
+}
+
+namespace {
+
+// Key presses that carry the text, one character at a time (QTest's own typing knows only ASCII).
+void Type(QWidget* w, const char* utf8) {
+    for (const QChar c : QString::fromUtf8(utf8))
+        QTest::sendKeyEvent(QTest::Click, w, Qt::Key_unknown, QString(c), Qt::NoModifier);
+}
+
+} // namespace
+
+TEST_F(MainWindow, TypingInTheArtistChooserFollowsEveryKeystroke) {
+    program.mkdir("mp3/Ария/Альбомы/1985 - Первый");
+    program.mkdir("mp3/Ария/Альбомы/1987 - Второй");
+    program.mkdir("mp3/Кино/Альбомы/Группа крови");
+    TForm1& f = OpenWindow();
+    f.show();
+    f.MainBox->lineEdit()->clear();
+    // A partial name names no artist: no completion stands in for it.
+    Type(f.MainBox->lineEdit(), "Ар");
+    EXPECT_EQ(f.MainBox->currentText(), QString::fromUtf8("Ар"));
+    EXPECT_EQ(f.AlbumBox->count(), 0);
+    Type(f.MainBox->lineEdit(), "ия");
+    EXPECT_EQ(f.AlbumBox->count(), 2);
+    EXPECT_EQ(f.AlbumBox->itemText(0), QString::fromUtf8("Первый"));
 }
