@@ -75,8 +75,9 @@ void AlbumIndex::SortAlbumsByYear() {
 std::vector<std::string> AlbumIndex::ChooserEntries() const {
     std::vector<std::string> entries;
     entries.reserve(AlbumFolders.size());
+    // A folder name is outside text: the chooser shows it decoded.
     for (const auto& folder : AlbumFolders)
-        entries.push_back(AlbumChooserEntry(folder));
+        entries.push_back(AlbumChooserEntry(DecodeText(folder)));
     return entries;
 }
 

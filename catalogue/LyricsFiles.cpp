@@ -23,10 +23,17 @@ std::vector<std::string> LyricsFileCandidates(std::string_view albumDir, std::st
 }
 
 std::optional<std::vector<std::string>> LoadLyricsFile(const std::vector<std::string>& candidates) {
+    if (candidates.empty())
+        return std::nullopt;
+    // One listing of their folder answers for every candidate: a missing lyrics folder then costs
+    // one look at the album folder, not one per candidate.
+    const std::size_t nameAt = candidates.front().rfind('/') + 1;
+    const FolderListing folder(std::string_view(candidates.front()).substr(0, nameAt));
     for (const auto& path : candidates) {
-        if (!FileExists(path))
+        const auto name = folder.FileNamed(std::string_view(path).substr(nameAt));
+        if (!name)
             continue;
-        const auto bytes = ReadFileBytes(path, kMaxLyricsFileBytes);
+        const auto bytes = ReadFileBytes(folder.folder() + *name, kMaxLyricsFileBytes);
         return bytes ? SplitLines(DecodeText(*bytes)) : std::vector<std::string>{};
     }
     return std::nullopt;

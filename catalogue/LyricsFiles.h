@@ -16,7 +16,8 @@ std::vector<std::string> LyricsFileCandidates(std::string_view albumDir, std::st
                                               std::string_view trackNumber);
 
 // The lines of the first candidate that exists; nothing when none does. A file that exists but
-// cannot be read has no lines.
+// cannot be read has no lines. The candidates lie in one folder, as LyricsFileCandidates makes
+// them.
 std::optional<std::vector<std::string>> LoadLyricsFile(const std::vector<std::string>& candidates);
 
 } // namespace orbalon

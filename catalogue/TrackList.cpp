@@ -5,6 +5,7 @@
 #include "util/ExtSys.h"
 #include "util/Numbers.h"
 #include "util/Strings.h"
+#include "util/TextCodec.h"
 
 #include <utility>
 
@@ -97,7 +98,8 @@ TrackList BuildTrackList(const FolderListing& album, const TrackTagReader& readT
         std::string number = std::to_string(i + 1);
         std::string title;
         TakeTag(readTag(albumDir + file + std::string(kTrackExtension)), number, title);
-        ApplyFileNameRule(file, number, title);
+        // The file name is outside text where it gives a number or a title.
+        ApplyFileNameRule(DecodeText(file), number, title);
         tracks.TrackNumbers.push_back(std::move(number));
         tracks.TrackTitles.push_back(std::move(title));
     }

@@ -6,19 +6,37 @@
 #include "catalogue/AlbumIndex.h"
 #include "catalogue/FolderScan.h"
 #include "skin/DM_Button.h"
+#include "util/TextCodec.h"
 
 #include <QComboBox>
 
 namespace orbalon {
 
+namespace {
+
+// A folder name need not be UTF-8 (a collection copied from a Windows disk keeps its
+// Windows-1251 names): each entry shows the decoded name and keeps the folder's own bytes, which
+// the shown text cannot give back.
+std::string ChosenArtistFolder(const QComboBox& box) {
+    const int index = box.currentIndex();
+    if (index >= 0 && box.currentText() == box.itemText(index)) {
+        if (const QVariant folder = box.itemData(index); folder.isValid())
+            return folder.toByteArray().toStdString();
+    }
+    return box.currentText().toStdString();
+}
+
+} // namespace
+
 void TForm1::FillArtists() {
     for (const auto& artist : SubFolders(CollectionRoot(GetProgramDir(), TIni.MainDir)))
-        MainBox->addItem(QString::fromStdString(artist));
+        MainBox->addItem(QString::fromStdString(DecodeText(artist)),
+                         QByteArray::fromStdString(artist));
 }
 
 void TForm1::MainBoxChange() {
     TIni.ArtistDir =
-        CollectionRoot(GetProgramDir(), TIni.MainDir) + "/" + MainBox->currentText().toStdString();
+        CollectionRoot(GetProgramDir(), TIni.MainDir) + "/" + ChosenArtistFolder(*MainBox);
     AlbumIndex index = BuildAlbumIndex(TIni.ArtistDir, TIni.MusicDir);
     AlbumBox->clear();
     for (const auto& entry : index.ChooserEntries())

@@ -169,6 +169,17 @@ TEST(AlbumIndex, DisplayNames) {
     EXPECT_EQ(AlbumDisplayName("С кем ты"), "С кем ты");
 }
 
+TEST(AlbumIndex, FolderNamesCopiedFromWindowsShowDecoded) {
+    TempDir dir;
+    // "1990 - Звезда" and "С кем ты" in Windows-1251.
+    const std::string star = "1990 - \xC7\xE2\xE5\xE7\xE4\xE0", with = "\xD1 \xEA\xE5\xEC \xF2\xFB";
+    dir.mkdir("Artist/Albums/" + star);
+    dir.mkdir("Artist/Albums/" + with);
+    const AlbumIndex index = BuildAlbumIndex(dir / "Artist", "Albums");
+    EXPECT_EQ(index.AlbumFolders, (Names{star, with})); // the folders keep their own bytes
+    EXPECT_EQ(index.ChooserEntries(), (Names{"Звезда", "С кем ты?"}));
+}
+
 TEST(AlbumIndex, MediaButtons) {
     struct Case {
         Names folders;

@@ -6,6 +6,8 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPlainTextEdit>
+#include <map>
+#include <string>
 
 using namespace orbalon;
 using testing_support::WindowTest;
@@ -115,4 +117,23 @@ TEST_F(CatalogueWindow, EditedAlbumTextLeavesTheViewUnchanged) {
     f.AlbumBox->lineEdit()->setText("С к");
     f.AlbumBoxChange();
     EXPECT_EQ(Lines(*f.TracksList), QStringList{"1.     Song"});
+}
+
+TEST_F(CatalogueWindow, ArtistFoldersNamedInWindows1251OpenTheirAlbums) {
+    // "Алиса" in Windows-1251, as a collection copied from a Windows disk names it, and a name
+    // that is no text at all.
+    const std::string folders[] = {"\xc0\xeb\xe8\xf1\xe0", "\xff\xfe\x80"};
+    for (const std::string& folder : folders)
+        program.write("mp3/" + folder + "/Альбомы/Первый/01 - Песня.mp3", "");
+    TForm1& f = OpenWindow();
+    ASSERT_EQ(f.MainBox->count(), 4);
+    EXPECT_GE(f.MainBox->findText(QString::fromUtf8("Алиса")), 0);
+    std::map<std::string, QStringList> albumsOf;
+    for (int i = 0; i < f.MainBox->count(); ++i) {
+        f.MainBox->setCurrentIndex(i);
+        f.MainBoxChange();
+        albumsOf[f.TIni.ArtistDir] = Entries(*f.AlbumBox);
+    }
+    for (const std::string& folder : folders)
+        EXPECT_EQ(albumsOf[program / "mp3/" + folder], QStringList{"Первый"});
 }

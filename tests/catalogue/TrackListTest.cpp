@@ -146,3 +146,14 @@ TEST(TrackList, EmptyAlbum) {
     TempDir dir;
     EXPECT_EQ(AlbumOf(dir, {"cover.jpg"}).size(), 0u);
 }
+
+TEST(TrackList, NamesCopiedFromWindowsShowDecodedAndKeepTheirBytes) {
+    TempDir dir;
+    // "02 - Песня" in Windows-1251, as a collection copied from a Windows disk names it.
+    const std::string name = "02 - \xCF\xE5\xF1\xED\xFF";
+    const TrackList tracks = AlbumOf(dir, {name + ".mp3"});
+    ASSERT_EQ(tracks.size(), 1u);
+    EXPECT_EQ(tracks.TrackFiles[0], name); // the file still opens by its own bytes
+    EXPECT_EQ(tracks.TrackNumbers[0], "02");
+    EXPECT_EQ(tracks.TrackTitles[0], "Песня");
+}
