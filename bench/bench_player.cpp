@@ -103,9 +103,15 @@ double SecondsSince(SteadyClock::time_point start, std::int64_t stamp) {
         .count();
 }
 
-template <typename Condition> void SpinUntil(Condition condition) {
-    while (!condition())
+// Waits for the condition; false when it has not come about within five seconds.
+template <typename Condition> bool SpinUntil(Condition condition) {
+    const auto deadline = SteadyClock::now() + std::chrono::seconds(5);
+    while (!condition()) {
+        if (SteadyClock::now() > deadline)
+            return false;
         std::this_thread::sleep_for(std::chrono::microseconds(200));
+    }
+    return true;
 }
 
 struct EngineBench {
@@ -120,13 +126,20 @@ struct EngineBench {
     PlayerEngine engine;
 };
 
+// One engine for the whole run: each benchmark starts and stops its own streams on it.
+EngineBench& TheEngine() {
+    static EngineBench bench;
+    return bench;
+}
+
 void Player_PlayToFirstSamples(benchmark::State& state) {
-    EngineBench bench;
+    EngineBench& bench = TheEngine();
     for (auto _ : state) {
         bench.output->reset();
         const auto start = SteadyClock::now();
         bench.engine.replaceAndPlay({bench.track});
-        SpinUntil([&] { return bench.output->firstWrite != 0; });
+        if (!SpinUntil([&] { return bench.output->firstWrite != 0; }))
+            return state.SkipWithError("the stream never played");
         state.SetIterationTime(SecondsSince(start, bench.output->firstWrite));
         bench.engine.stop();
     }
@@ -134,19 +147,22 @@ void Player_PlayToFirstSamples(benchmark::State& state) {
 BENCHMARK(Player_PlayToFirstSamples)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 void Player_PauseToSilence(benchmark::State& state) {
-    EngineBench bench;
-    bench.engine.replaceAndPlay({bench.track});
+    EngineBench& bench = TheEngine();
     for (auto _ : state) {
-        SpinUntil([&] { return bench.engine.positionMs() > 0; });
+        // Each pause meets a stream that plays: started afresh and heard.
         bench.output->reset();
+        bench.engine.replaceAndPlay({bench.track});
+        if (!SpinUntil([&] { return bench.output->firstWrite != 0; }))
+            return state.SkipWithError("the stream never played");
         const auto start = SteadyClock::now();
         bench.engine.togglePause();
-        SpinUntil([&] { return bench.output->pausedAt != 0; });
+        if (!SpinUntil([&] { return bench.output->pausedAt != 0; }))
+            return state.SkipWithError("the stream never paused");
         state.SetIterationTime(SecondsSince(start, bench.output->pausedAt));
-        bench.engine.play();
+        bench.engine.stop();
     }
 }
-BENCHMARK(Player_PauseToSilence)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(Player_PauseToSilence)->UseManualTime()->Iterations(200)->Unit(benchmark::kMillisecond);
 
 // Nanoseconds of CPU all threads of the process have used so far.
 std::int64_t CpuNanoseconds(pid_t pid) {
