@@ -12,7 +12,6 @@
 #include <QComboBox>
 #include <benchmark/benchmark.h>
 #include <cstdlib>
-#include <memory>
 
 using namespace orbalon;
 using testing_support::TempDir;
@@ -26,14 +25,15 @@ void EnsureApplication() {
     static int argc = 1;
     static char name[] = "orbalon-bench";
     static char* argv[] = {name, nullptr};
-    static std::unique_ptr<QApplication> app;
+    // Never destroyed: at exit the toolkit's own statics may already be gone.
+    static QApplication* app = nullptr;
     static MessageBoxRecorder boxes;
-    if (app)
+    if (app != nullptr)
         return;
     ::setenv("QT_QPA_PLATFORM", "offscreen", 0);
     ::setenv("XDG_CONFIG_HOME", (home / "config").c_str(), 1);
     ::setenv("XDG_RUNTIME_DIR", (home / "run").c_str(), 1);
-    app = std::make_unique<QApplication>(argc, argv);
+    app = new QApplication(argc, argv);
 }
 
 struct Collection {

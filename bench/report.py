@@ -54,7 +54,7 @@ def main():
     with open(sys.argv[1]) as f:
         data = json.load(f)
     times = medians(data)
-    print(f"{'figure':28} {'time':>10}  {'peer':24} {'peer time':>10}  {'ratio':>7}  goal")
+    print(f"{'figure':28} {'time':>10}  {'peer':24} {'peer time':>10}  {'ours is':>13}  goal")
     for name, peers in PAIRS.items():
         if name not in times:
             continue
@@ -63,8 +63,9 @@ def main():
                 print(f"{name:28} {fmt(times[name]):>10}  {'':24} {'':>10}  {'':>7}  {goal}")
             else:
                 ratio = times[peer] / times[name]
+                told = f"{ratio:.2f}x faster" if ratio >= 1 else f"{1 / ratio:.2f}x slower"
                 print(f"{name:28} {fmt(times[name]):>10}  {peer:24} {fmt(times[peer]):>10}  "
-                      f"{ratio:6.2f}x  {goal}")
+                      f"{told:>13}  {goal}")
     others = sorted(set(times) - set(PAIRS) - {p for v in PAIRS.values() for p, _ in v})
     for name in others:
         print(f"{name:28} {fmt(times[name]):>10}")
