@@ -129,7 +129,7 @@ bool PulseOutput::start(const AudioFormat& format) {
     pa_threaded_mainloop_lock(loop_);
     dropStream();
     sampleFormat_ = {PA_SAMPLE_S16NE, static_cast<std::uint32_t>(format.rate),
-             static_cast<std::uint8_t>(format.channels)};
+                     static_cast<std::uint8_t>(format.channels)};
     writtenBytes_ = 0;
     writtenUs_ = 0;
     stream_ = pa_stream_new(context_, "Orbalon", &sampleFormat_, nullptr);
@@ -140,7 +140,8 @@ bool PulseOutput::start(const AudioFormat& format) {
         pa_buffer_attr attr;
         attr.maxlength = static_cast<std::uint32_t>(-1);
         attr.tlength = static_cast<std::uint32_t>(pa_usec_to_bytes(kQueueLengthUs, &sampleFormat_));
-        attr.prebuf = static_cast<std::uint32_t>(pa_usec_to_bytes(kStartThresholdUs, &sampleFormat_));
+        attr.prebuf =
+            static_cast<std::uint32_t>(pa_usec_to_bytes(kStartThresholdUs, &sampleFormat_));
         attr.minreq = static_cast<std::uint32_t>(-1);
         attr.fragsize = static_cast<std::uint32_t>(-1);
         const auto flags = static_cast<pa_stream_flags_t>(
