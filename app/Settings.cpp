@@ -3,10 +3,9 @@
 #include "platform/FileSystem.h"
 #include "platform/IniFile.h"
 #include "platform/Registry.h"
+#include "platform/Shell.h"
 
 #include <algorithm>
-#include <cstdlib>
-#include <string_view>
 
 namespace orbalon {
 
@@ -16,17 +15,7 @@ namespace {
 bool PlayerExists(const std::string& candidate) {
     if (candidate.empty() || candidate.find('/') != std::string::npos)
         return FileExists(candidate);
-    const char* path = std::getenv("PATH");
-    std::string_view rest = path != nullptr ? path : "";
-    while (true) {
-        const std::size_t colon = rest.find(':');
-        const std::string_view folder = rest.substr(0, colon);
-        if (!folder.empty() && FileExists(std::string(folder) + "/" + candidate))
-            return true;
-        if (colon == std::string_view::npos)
-            return false;
-        rest.remove_prefix(colon + 1);
-    }
+    return FindOnPath(candidate).has_value();
 }
 
 std::string FolderSetting(const IniFile& ini, const char* key, const char* fallback) {

@@ -36,8 +36,8 @@ bool IsExecutableFile(const std::string& path) {
            ::access(path.c_str(), X_OK) == 0;
 }
 
-// The first executable file of that name in a folder of PATH. Empty entries (which would mean the
-// current folder) are passed over.
+} // namespace
+
 std::optional<std::string> FindOnPath(std::string_view name) {
     const char* variable = std::getenv("PATH");
     std::string_view folders = variable ? variable : kDefaultSearchPath;
@@ -53,6 +53,8 @@ std::optional<std::string> FindOnPath(std::string_view name) {
     }
     return std::nullopt;
 }
+
+namespace {
 
 // A path is taken as it is (with its letter case resolved like every other name); a bare name is
 // looked up on PATH.

@@ -5,6 +5,7 @@
 // /dev/null) and never through a command interpreter, so no character of a name is special.
 
 #include <functional>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -19,6 +20,10 @@ bool ShellOpenFolder(std::string_view path);
 // name without "/" is looked up on PATH. True when the program was started; false when it is
 // missing, cannot be executed, or an argument holds a NUL.
 bool ShellExecuteProgram(std::string_view program, std::string_view parameters);
+
+// The first executable file of that name in a folder of PATH, as ShellExecuteProgram finds a
+// program named without "/". Empty entries (which would mean the current folder) are passed over.
+std::optional<std::string> FindOnPath(std::string_view name);
 
 // The arguments of a parameter string by the Windows command-line rules: blanks and tabs
 // separate; double quotes group; 2n backslashes before a quote give n backslashes and the quote
