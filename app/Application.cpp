@@ -36,13 +36,11 @@ bool TApplication::notify(QObject* receiver, QEvent* event) {
     return handled;
 }
 
-void InstallQtMessageBox() {
-    SetMessageBoxHandler([](std::string_view text) {
-        QMessageBox box(QMessageBox::NoIcon, QString::fromUtf8(kApplicationTitle),
-                        QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())),
-                        QMessageBox::Ok);
-        box.exec();
-    });
+void QtMessageBox::Show(std::string_view text) {
+    QMessageBox box(QMessageBox::NoIcon, QString::fromUtf8(kApplicationTitle),
+                    QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())),
+                    QMessageBox::Ok);
+    box.exec();
 }
 
 } // namespace orbalon

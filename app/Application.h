@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/MessageBox.h"
+
 #include <QApplication>
 
 namespace orbalon {
@@ -13,7 +15,10 @@ public:
 };
 
 // The message box of the platform: modal, one OK button, the application title as caption.
-void InstallQtMessageBox();
+class QtMessageBox final : public MessageBoxView {
+public:
+    void Show(std::string_view text) override;
+};
 
 // Hints appear after this pause; also the pause the strip's caption box waits for.
 inline constexpr int kHintPauseMs = 1000;

@@ -2,15 +2,14 @@
 
 #include "app/EventDispatch.h"
 #include "app/ProgramDir.h"
-#include "app/StartupTrace.h"
-#include "catalogue/LyricsLookup.h"
+#include "app/DM_Button.h"
 #include "metadata/ID3v1.h"
 #include "metadata/MP3Info.h"
 #include "platform/IniFile.h"
+#include "platform/Clock.h"
 #include "platform/MessageBox.h"
 #include "platform/Registry.h"
 #include "playback/WinAmp.h"
-#include "skin/DM_Button.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -92,7 +91,12 @@ QLabel* MakeLabel(QWidget* parent, const char* name, int left, int top, int widt
 
 } // namespace
 
-TForm1::TForm1(QWidget* parent) : QWidget(parent) {
+template <typename Handler> auto TForm1::Guarded(Handler handler) {
+    return [handler] { RunHandler(handler); };
+}
+
+TForm1::TForm1(const WindowServices& services, QWidget* parent)
+    : QWidget(parent), clock_(services.clock), shell_(services.shell) {
     CreateControls();
     BindEvents();
     // As the framework does for a creation event: an error is shown, and the window still opens.
@@ -101,13 +105,12 @@ TForm1::TForm1(QWidget* parent) : QWidget(parent) {
 
 TForm1::~TForm1() {
     // No event of the dying controls (a chooser losing the focus, a timer) may reach a handler
-    // once the lists are gone.
+    // while the records go.
     qApp->removeEventFilter(this);
     for (QObject* sender : children())
         QObject::disconnect(sender, nullptr, this, nullptr);
     QObject::disconnect(MainBox->lineEdit(), nullptr, this, nullptr);
     QObject::disconnect(AlbumBox->lineEdit(), nullptr, this, nullptr);
-    FormDestroy();
 }
 
 void TForm1::CreateControls() {
@@ -293,36 +296,18 @@ void TForm1::BindEvents() {
 }
 
 void TForm1::FormCreate() {
-    TraceStep("load texts.dat");
-    Memo1Texts = std::make_unique<LyricsCollection>(
-        LyricsCollection::LoadFromFile(GetProgramDir() + "texts.dat"));
-    TraceStep("seed random");
-    Random.seed(static_cast<std::uint32_t>(static_cast<std::int64_t>(Now() * kMsPerDay)));
-    TraceStep("hints");
+    Memo1Texts = LyricsCollection::LoadFromFile(GetProgramDir() + "texts.dat");
+    Random.seed(static_cast<std::uint32_t>(static_cast<std::int64_t>(clock_.Now() * kMsPerDay)));
     QPalette tips = QToolTip::palette();
     tips.setColor(QPalette::ToolTipBase, QColor(255, 255, 0));
     tips.setColor(QPalette::ToolTipText, Qt::black);
     QToolTip::setPalette(tips);
-    TraceStep("panel colour");
     SetBackground(Panel2, palette().color(QPalette::Window));
-    TraceStep("hover index");
-    HoverIndex = 0;
-    TraceStep("resize");
+    Strip.HoverIndex = 0;
     FormResize();
-    TraceStep("read config.ini");
     ReadSettings();
-    TraceStep("locate winamp");
     LocatePlayer();
-    TraceStep("create lists");
-    AlbumFolders = std::make_unique<TStringList>();
-    TrackFiles = std::make_unique<TStringList>();
-    TrackNumbers = std::make_unique<TStringList>();
-    TrackTitles = std::make_unique<TStringList>();
-    AlbumYears = std::make_unique<TStringList>();
-    AlbumYearIndex = std::make_unique<TStringList>();
-    TraceStep("fill artists");
     FillArtists();
-    TraceStep("open first artist");
     if (MainBox->count() > 0) {
         MainBox->setCurrentIndex(0);
         MainBoxChange();
@@ -345,21 +330,6 @@ void TForm1::LocatePlayer() {
     Registry registry(RegistryFilePath());
     if (!LocateWinAmp(registry, {GetProgramDir(), ORBALON_INSTALLED_PLAYER}, TIni))
         ShowMessageBox(kWinAmpMissingMessage);
-}
-
-void TForm1::FormDestroy() {
-    TraceStep("free AlbumFolders");
-    AlbumFolders.reset();
-    TraceStep("free TrackFiles");
-    TrackFiles.reset();
-    TraceStep("free TrackTitles");
-    TrackTitles.reset();
-    TraceStep("free TrackNumbers");
-    TrackNumbers.reset();
-    TraceStep("free AlbumYearIndex");
-    AlbumYearIndex.reset();
-    TraceStep("free AlbumYears");
-    AlbumYears.reset();
 }
 
 void TForm1::ApplyAnchors(int d) {
@@ -417,30 +387,12 @@ bool TForm1::eventFilter(QObject* watched, QEvent* event) {
 void TForm1::DispatchFilteredEvent(QObject* watched, QEvent* event) {
     switch (event->type()) {
     case QEvent::KeyPress:
-    case QEvent::KeyRelease: {
-        auto* w = qobject_cast<QWidget*>(watched);
-        if (w == nullptr || w->window() != this)
-            break;
-        auto* key = static_cast<QKeyEvent*>(event);
-        // The event of the Alt key itself carries the state after it.
-        Qt::KeyboardModifiers shift = key->modifiers();
-        if (key->key() == Qt::Key_Alt)
-            shift.setFlag(Qt::AltModifier, event->type() == QEvent::KeyPress);
-        if (event->type() == QEvent::KeyPress)
-            FormKeyDown(shift);
-        else
-            FormKeyUp(shift);
+    case QEvent::KeyRelease:
+        DispatchKey(watched, event);
         break;
-    }
-    case QEvent::MouseMove: {
-        auto* mouse = static_cast<QMouseEvent*>(event);
-        const QPoint p = mouse->position().toPoint();
-        if (watched == ButtonsImage)
-            ButtonsImageMouseMove(mouse->modifiers(), p.x(), p.y());
-        else
-            FormMouseMove(mouse->modifiers(), p.x(), p.y());
+    case QEvent::MouseMove:
+        DispatchMouseMove(watched, event);
         break;
-    }
     case QEvent::MouseButtonRelease:
         if (watched == ButtonsImage) {
             auto* mouse = static_cast<QMouseEvent*>(event);
@@ -451,6 +403,30 @@ void TForm1::DispatchFilteredEvent(QObject* watched, QEvent* event) {
     default:
         break;
     }
+}
+
+void TForm1::DispatchKey(QObject* watched, QEvent* event) {
+    auto* w = qobject_cast<QWidget*>(watched);
+    if (w == nullptr || w->window() != this)
+        return;
+    auto* key = static_cast<QKeyEvent*>(event);
+    // The event of the Alt key itself carries the state after it.
+    Qt::KeyboardModifiers shift = key->modifiers();
+    if (key->key() == Qt::Key_Alt)
+        shift.setFlag(Qt::AltModifier, event->type() == QEvent::KeyPress);
+    if (event->type() == QEvent::KeyPress)
+        FormKeyDown(shift);
+    else
+        FormKeyUp(shift);
+}
+
+void TForm1::DispatchMouseMove(QObject* watched, QEvent* event) {
+    auto* mouse = static_cast<QMouseEvent*>(event);
+    const QPoint p = mouse->position().toPoint();
+    if (watched == ButtonsImage)
+        ButtonsImageMouseMove(mouse->modifiers(), p.x(), p.y());
+    else
+        FormMouseMove(mouse->modifiers(), p.x(), p.y());
 }
 
 } // namespace orbalon

@@ -21,11 +21,6 @@ namespace {
 // PATH when the environment has none.
 constexpr std::string_view kDefaultSearchPath = "/usr/local/bin:/usr/bin:/bin";
 
-ShellRecorder& InstalledRecorder() {
-    static ShellRecorder recorder;
-    return recorder;
-}
-
 bool HoldsNul(std::string_view text) {
     return text.find('\0') != std::string_view::npos;
 }
@@ -154,9 +149,7 @@ bool StartDetached(const std::string& path, const std::vector<std::string>& argv
     return started;
 }
 
-bool Start(const ShellCall& call) {
-    if (const ShellRecorder recorder = InstalledRecorder())
-        return recorder(call);
+bool StartOnTheSystem(const ShellCall& call) {
     if (HoldsNul(call.program) ||
         std::any_of(call.arguments.begin(), call.arguments.end(), HoldsNul))
         return false;
@@ -186,12 +179,21 @@ std::size_t TakeBackslashes(std::string_view parameters, std::size_t i, std::str
 
 } // namespace
 
-bool ShellOpenFolder(std::string_view path) {
-    return Start({"xdg-open", {ResolvePath(path).value_or(std::string(path))}});
+ProgramStarter& SystemStarter() {
+    class System final : public ProgramStarter {
+        bool Start(const ShellCall& call) override { return StartOnTheSystem(call); }
+    };
+    static System system;
+    return system;
 }
 
-bool ShellExecuteProgram(std::string_view program, std::string_view parameters) {
-    return Start({std::string(program), SplitParameterString(parameters)});
+bool ShellOpenFolder(ProgramStarter& starter, std::string_view path) {
+    return starter.Start({"xdg-open", {ResolvePath(path).value_or(std::string(path))}});
+}
+
+bool ShellExecuteProgram(ProgramStarter& starter, std::string_view program,
+                         std::string_view parameters) {
+    return starter.Start({std::string(program), SplitParameterString(parameters)});
 }
 
 std::vector<std::string> SplitParameterString(std::string_view parameters) {
@@ -246,10 +248,6 @@ std::string QuoteForParameterString(std::string_view name) {
     // Before the closing quote they would escape it: double them.
     quoted.append(2 * backslashes, '\\');
     return quoted + '"';
-}
-
-ShellRecorder SetShellRecorderForTests(ShellRecorder recorder) {
-    return std::exchange(InstalledRecorder(), std::move(recorder));
 }
 
 } // namespace orbalon

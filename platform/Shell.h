@@ -4,22 +4,12 @@
 // parameter string. Programs are started detached (a session of their own, standard streams on
 // /dev/null) and never through a command interpreter, so no character of a name is special.
 
-#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
 namespace orbalon {
-
-// Shows the folder in the desktop's file manager (xdg-open with the path as its one argument).
-// True when the opener was started; what it then does is not looked at.
-bool ShellOpenFolder(std::string_view path);
-
-// Starts program with the arguments that SplitParameterString finds in parameters. A program
-// name without "/" is looked up on PATH. True when the program was started; false when it is
-// missing, cannot be executed, or an argument holds a NUL.
-bool ShellExecuteProgram(std::string_view program, std::string_view parameters);
 
 // The first executable file of that name in a folder of PATH, as ShellExecuteProgram finds a
 // program named without "/". Empty entries (which would mean the current folder) are passed over.
@@ -42,9 +32,25 @@ struct ShellCall {
     bool operator==(const ShellCall&) const = default;
 };
 
-// While set, every start is handed to recorder instead of happening; its result is the call's.
-// An empty recorder restores real starts. Returns the recorder it replaces.
-using ShellRecorder = std::function<bool(const ShellCall&)>;
-ShellRecorder SetShellRecorderForTests(ShellRecorder recorder);
+// Where the starts go: the system in the programs, a recorder in tests.
+class ProgramStarter {
+public:
+    virtual ~ProgramStarter() = default;
+    // True when the program was started.
+    virtual bool Start(const ShellCall& call) = 0;
+};
+
+// Starts detached and without a command interpreter: false when the program is missing, cannot
+// be executed, or the program or an argument holds a NUL.
+ProgramStarter& SystemStarter();
+
+// Shows the folder in the desktop's file manager (xdg-open with the path as its one argument).
+// True when the opener was started; what it then does is not looked at.
+bool ShellOpenFolder(ProgramStarter& starter, std::string_view path);
+
+// Starts program with the arguments that SplitParameterString finds in parameters. A program
+// name without "/" is looked up on PATH.
+bool ShellExecuteProgram(ProgramStarter& starter, std::string_view program,
+                         std::string_view parameters);
 
 } // namespace orbalon

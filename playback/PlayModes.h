@@ -11,6 +11,19 @@
 
 namespace orbalon {
 
+// The add mode of the play commands: on while Alt is held, as the key events tell it.
+struct PlayMode {
+    bool AddMode = false;
+    bool LastAltState = false;
+};
+
+// How the waiting track queue runs once the player's window exists: only the checked tracks or
+// every one, and appended or replacing the player's playlist.
+struct QueueSettings {
+    bool QueueCheckedOnly = false;
+    bool QueueAppend = false;
+};
+
 // One key event's Alt state against the last one. The add mode follows only a change of the key,
 // so a command that has switched the mode off keeps it off while Alt stays down.
 void TrackAltState(bool altDown, bool& addMode, bool& lastAltState);

@@ -37,10 +37,11 @@ std::string MissingMediaFolderMessage(MediaFolder kind, std::string_view path) {
     return message;
 }
 
-void OpenMediaFolder(MediaFolder kind, std::string_view artistDir, std::string_view folderName) {
+void OpenMediaFolder(ProgramStarter& starter, MediaFolder kind, std::string_view artistDir,
+                     std::string_view folderName) {
     const std::string path = MediaFolderPath(artistDir, folderName);
     if (DirectoryExists(path))
-        ShellOpenFolder(path);
+        ShellOpenFolder(starter, path);
     else
         ShowMessageBox(MissingMediaFolderMessage(kind, path));
 }

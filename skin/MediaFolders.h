@@ -8,6 +8,8 @@
 
 namespace orbalon {
 
+class ProgramStarter;
+
 enum class MediaFolder { Slides, Clips, Others };
 
 // artistDir + "/" + folderName, nothing normalised: an empty name gives the artist's folder.
@@ -18,6 +20,7 @@ std::string MediaFolderPath(std::string_view artistDir, std::string_view folderN
 std::string MissingMediaFolderMessage(MediaFolder kind, std::string_view path);
 
 // Opens the folder through the shell when it exists, else shows the missing-folder message.
-void OpenMediaFolder(MediaFolder kind, std::string_view artistDir, std::string_view folderName);
+void OpenMediaFolder(ProgramStarter& starter, MediaFolder kind, std::string_view artistDir,
+                     std::string_view folderName);
 
 } // namespace orbalon

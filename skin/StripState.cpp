@@ -18,9 +18,9 @@ bool InsideStrip(Point p) {
 
 } // namespace
 
-StripMove StripMouseMove(StripState& state, Point p, bool altHeld) {
+StripMove StripMouseMove(StripState& state, Point p, bool altHeld, TDateTime now) {
     StripMove move;
-    state.LastMoveTime = Now();
+    state.LastMoveTime = now;
     if (state.HintShown) {
         state.HintShown = false;
         move.hideHint = true;
@@ -36,10 +36,10 @@ StripMove StripMouseMove(StripState& state, Point p, bool altHeld) {
     return move;
 }
 
-bool StripHintTimerTick(StripState& state, Point inStrip, Point inClient) {
+bool StripHintTimerTick(StripState& state, Point inStrip, Point inClient, TDateTime now) {
     if (state.HintShown || !InsideStrip(inStrip))
         return false;
-    if (MsBetween(state.LastMoveTime, Now()) <= kStripHintPauseMs)
+    if (MsBetween(state.LastMoveTime, now) <= kStripHintPauseMs)
         return false;
     state.HintAnchor = {inClient.x, inClient.y - kHintLift};
     state.HintShown = true;

@@ -4,7 +4,7 @@
 // take. The window applies the outcome: it paints, it holds the caption text, it reads the pointer.
 
 #include "skin/StripGeometry.h"
-#include "util/Clock.h"
+#include "util/ExtSys.h"
 
 #include <cstdint>
 #include <optional>
@@ -33,15 +33,15 @@ struct StripMove {
     std::string_view caption;
 };
 
-// A movement to p (strip coordinates) with Alt held or not: stamps LastMoveTime with Now(), drops
+// A movement to p (strip coordinates) at local time now, with Alt held or not: stamps LastMoveTime, drops
 // HintShown, follows the hovered button. The caption is chosen only when the button changes.
-StripMove StripMouseMove(StripState& state, Point p, bool altHeld);
+StripMove StripMouseMove(StripState& state, Point p, bool altHeld, TDateTime now);
 
-// A timer tick with the pointer at inStrip (strip coordinates) and inClient (window client
+// A timer tick at local time now with the pointer at inStrip (strip coordinates) and inClient (window client
 // coordinates). True when the caption box is due now: the pointer rests inside the strip, longer
 // than kStripHintPauseMs since the last movement, and no box is shown. Then HintShown is set and
 // HintAnchor is put 5 pixels above the pointer.
-bool StripHintTimerTick(StripState& state, Point inStrip, Point inClient);
+bool StripHintTimerTick(StripState& state, Point inStrip, Point inClient, TDateTime now);
 
 struct StripHintBox {
     Rect box;         // right and bottom excluded

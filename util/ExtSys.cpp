@@ -81,12 +81,6 @@ std::string LeftPart(std::string_view text, std::int32_t count) {
     return std::string(text.substr(0, bytes));
 }
 
-void DelayMs(std::uint16_t ms) {
-    const TDateTime start = TimeOfDay();
-    while (ms > MsBetween(TimeOfDay(), start)) {
-    }
-}
-
 bool IsBetween(double value, double bound1, double bound2) {
     const double low = bound1 < bound2 ? bound1 : bound2;
     const double high = bound1 < bound2 ? bound2 : bound1;

@@ -5,13 +5,15 @@
 // counterpart are the same letter, and every character outside the code page is left alone.
 // Positions and counts are in characters.
 
-#include "util/Clock.h"
-
 #include <cstdint>
 #include <string>
 #include <string_view>
 
 namespace orbalon {
+
+// Days since 1899-12-30 with the time of day as the fraction (one millisecond is 1/86,400,000).
+using TDateTime = double;
+inline constexpr double kMsPerDay = 86'400'000.0;
 
 // Latin a-z and Cyrillic а-я to capitals, ё to Ё; everything else unchanged.
 char32_t UpCaseRus(char32_t c);
@@ -24,8 +26,6 @@ std::string LettersOnly(std::string_view text);
 std::string UpperCaseRus(std::string_view text);
 // The first count characters; all of the text when shorter; empty for count <= 0.
 std::string LeftPart(std::string_view text, std::int32_t count);
-// Busy-waits on the time-of-day clock until at least ms milliseconds have passed.
-void DelayMs(std::uint16_t ms);
 // value within [min(bound1, bound2), max(bound1, bound2)].
 bool IsBetween(double value, double bound1, double bound2);
 // Whole milliseconds between two date-time values, in either order.

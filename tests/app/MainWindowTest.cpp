@@ -1,5 +1,5 @@
 #include "WindowFixture.h"
-#include "skin/DM_Button.h"
+#include "app/DM_Button.h"
 
 #include <QComboBox>
 #include <QGroupBox>

@@ -1,6 +1,6 @@
 #include "JpegFixture.h"
 #include "app/WindowFixture.h"
-#include "skin/DM_Button.h"
+#include "app/DM_Button.h"
 
 #include <QComboBox>
 #include <QLineEdit>

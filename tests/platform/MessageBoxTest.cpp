@@ -1,13 +1,13 @@
 #include "platform/MessageBox.h"
+#include "support/Recorders.h"
 
 #include <gtest/gtest.h>
 
 using namespace orbalon;
+using testing_support::MessageBoxRecorder;
 
-TEST(MessageBox, RecordersNestAndRestoreTheHandlerBefore) {
-    std::vector<std::string> shown;
-    const MessageBoxHandler before =
-        SetMessageBoxHandler([&](std::string_view text) { shown.emplace_back(text); });
+TEST(MessageBox, RecordersNestAndRestoreTheViewBefore) {
+    MessageBoxRecorder window;
     {
         MessageBoxRecorder outer;
         ShowMessageBox("WinAmp не обнаружен!");
@@ -21,15 +21,14 @@ TEST(MessageBox, RecordersNestAndRestoreTheHandlerBefore) {
                   (std::vector<std::string>{"WinAmp не обнаружен!", "outer again"}));
     }
     ShowMessageBox("to the window");
-    EXPECT_EQ(shown, std::vector<std::string>{"to the window"});
-    SetMessageBoxHandler(before);
+    EXPECT_EQ(window.messages, std::vector<std::string>{"to the window"});
 }
 
-TEST(MessageBox, WithoutHandlerTheTextGoesToStandardError) {
-    const MessageBoxHandler before = SetMessageBoxHandler(nullptr);
+TEST(MessageBox, WithoutViewTheTextGoesToStandardError) {
+    MessageBoxView* const before = SetMessageBoxView(nullptr);
     testing::internal::CaptureStderr();
     ShowMessageBox("WinAmp не обнаружен!");
     EXPECT_EQ(testing::internal::GetCapturedStderr(), "WinAmp не обнаружен!\n");
-    SetMessageBoxHandler(before);
+    SetMessageBoxView(before);
     EXPECT_STREQ(kApplicationTitle, "Гудон!");
 }

@@ -1,4 +1,5 @@
 #include "platform/Shell.h"
+#include "support/Recorders.h"
 
 #include "ScopedEnv.h"
 #include "support/TempDir.h"
@@ -104,21 +105,15 @@ TEST(Shell, AQuotedNameSplitsBackToItself) {
     EXPECT_EQ(QuoteForParameterString("D:\\a b\\"), "\"D:\\a b\\\\\"");
 }
 
-TEST(Shell, TheRecorderSeesEveryStartInsteadOfIt) {
-    std::vector<ShellCall> calls;
-    bool result = true;
-    const ShellRecorder before = SetShellRecorderForTests([&](const ShellCall& call) {
-        calls.push_back(call);
-        return result;
-    });
-    EXPECT_TRUE(ShellExecuteProgram("WinAmp", "/Add \"x y.mp3\""));
-    EXPECT_TRUE(ShellOpenFolder("/no/such folder"));
-    result = false;
-    EXPECT_FALSE(ShellExecuteProgram("/opt/player", ""));
-    SetShellRecorderForTests(before);
-    EXPECT_EQ(calls, (std::vector<ShellCall>{{"WinAmp", {"/Add", "x y.mp3"}},
-                                             {"xdg-open", {"/no/such folder"}},
-                                             {"/opt/player", {}}}));
+TEST(Shell, TheStarterIsHandedEveryCallAndItsResultIsTheCalls) {
+    testing_support::StartRecorder starter;
+    EXPECT_TRUE(ShellExecuteProgram(starter, "WinAmp", "/Add \"x y.mp3\""));
+    EXPECT_TRUE(ShellOpenFolder(starter, "/no/such folder"));
+    starter.started = false;
+    EXPECT_FALSE(ShellExecuteProgram(starter, "/opt/player", ""));
+    EXPECT_EQ(starter.calls, (std::vector<ShellCall>{{"WinAmp", {"/Add", "x y.mp3"}},
+                                                     {"xdg-open", {"/no/such folder"}},
+                                                     {"/opt/player", {}}}));
 }
 
 TEST(Shell, AStartedProgramGetsExactlyTheArgumentsAndIsDetached) {
@@ -138,7 +133,7 @@ TEST(Shell, AStartedProgramGetsExactlyTheArgumentsAndIsDetached) {
         {QuoteForParameterString("two\nlines") + " * ~ $HOME", {"two\nlines", "*", "~", "$HOME"}},
     };
     for (const auto& c : cases) {
-        ASSERT_TRUE(ShellExecuteProgram(ORBALON_ARGV_RECORDER, c.parameters)) << c.parameters;
+        ASSERT_TRUE(ShellExecuteProgram(SystemStarter(), ORBALON_ARGV_RECORDER, c.parameters)) << c.parameters;
         const auto started = WaitForRecord(dir / "argv");
         ASSERT_TRUE(started) << c.parameters;
         EXPECT_EQ(started->arguments, c.expected) << c.parameters;
@@ -160,12 +155,12 @@ TEST(Shell, ProgramsAreFoundOnPathAndOpenFolderPassesOnePath) {
     const ScopedEnv record("ORBALON_ARGV_FILE", dir / "argv");
 
     // The folder is named in another letter case, as the collection may be.
-    ASSERT_TRUE(ShellOpenFolder(dir / "ИСПОЛНИТЕЛЬ/клипы и -- \"ПРОЧЕЕ\""));
+    ASSERT_TRUE(ShellOpenFolder(SystemStarter(), dir / "ИСПОЛНИТЕЛЬ/клипы и -- \"ПРОЧЕЕ\""));
     auto started = WaitForRecord(dir / "argv");
     ASSERT_TRUE(started);
     EXPECT_EQ(started->arguments, Args{folder});
 
-    ASSERT_TRUE(ShellExecuteProgram("orbalon-player", "/Add x"));
+    ASSERT_TRUE(ShellExecuteProgram(SystemStarter(), "orbalon-player", "/Add x"));
     started = WaitForRecord(dir / "argv");
     ASSERT_TRUE(started);
     EXPECT_EQ(started->arguments, (Args{"/Add", "x"}));
@@ -192,6 +187,6 @@ TEST(Shell, AProgramThatCannotStartGivesFalse) {
         {"/bin/true", std::string("a\0b", 3)},
     };
     for (const auto& c : cases)
-        EXPECT_FALSE(ShellExecuteProgram(c.program, c.parameters)) << c.program;
+        EXPECT_FALSE(ShellExecuteProgram(SystemStarter(), c.program, c.parameters)) << c.program;
     EXPECT_TRUE(NoChildrenLeft());
 }

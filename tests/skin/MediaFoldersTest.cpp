@@ -1,7 +1,6 @@
 #include "skin/MediaFolders.h"
 
-#include "platform/MessageBox.h"
-#include "platform/Shell.h"
+#include "support/Recorders.h"
 #include "support/TempDir.h"
 
 #include <gtest/gtest.h>
@@ -12,18 +11,10 @@ namespace {
 
 class MediaFoldersTest : public ::testing::Test {
 protected:
-    MediaFoldersTest() {
-        previous = SetShellRecorderForTests([this](const ShellCall& call) {
-            calls.push_back(call);
-            return true;
-        });
-    }
-    ~MediaFoldersTest() override { SetShellRecorderForTests(previous); }
-
     testing_support::TempDir artist;
-    MessageBoxRecorder boxes;
-    std::vector<ShellCall> calls;
-    ShellRecorder previous;
+    testing_support::MessageBoxRecorder boxes;
+    testing_support::StartRecorder shell;
+    std::vector<ShellCall>& calls = shell.calls;
 };
 
 TEST_F(MediaFoldersTest, MissingFoldersAreNamedInTheirMessages) {
@@ -37,7 +28,7 @@ TEST_F(MediaFoldersTest, MissingFoldersAreNamedInTheirMessages) {
                           {MediaFolder::Others, "Прочее", "Папка с прочим "}};
     for (const Case& c : cases) {
         boxes.messages.clear();
-        OpenMediaFolder(c.kind, artist.path(), c.folder);
+        OpenMediaFolder(shell, c.kind, artist.path(), c.folder);
         ASSERT_EQ(boxes.messages.size(), 1u);
         EXPECT_EQ(boxes.messages[0],
                   std::string(c.beginning) + "\"" + artist / c.folder + "\" не обнаружена.");
@@ -47,7 +38,7 @@ TEST_F(MediaFoldersTest, MissingFoldersAreNamedInTheirMessages) {
 
 TEST_F(MediaFoldersTest, AnExistingFolderOpensInTheFileManager) {
     artist.mkdir("Клипы");
-    OpenMediaFolder(MediaFolder::Clips, artist.path(), "клипы");
+    OpenMediaFolder(shell, MediaFolder::Clips, artist.path(), "клипы");
     EXPECT_TRUE(boxes.messages.empty());
     ASSERT_EQ(calls.size(), 1u);
     EXPECT_EQ(calls[0].program, "xdg-open");
@@ -56,13 +47,13 @@ TEST_F(MediaFoldersTest, AnExistingFolderOpensInTheFileManager) {
 }
 
 TEST_F(MediaFoldersTest, AnEmptyFolderNameNamesTheArtistFolder) {
-    OpenMediaFolder(MediaFolder::Slides, artist.path(), "");
+    OpenMediaFolder(shell, MediaFolder::Slides, artist.path(), "");
     ASSERT_EQ(calls.size(), 1u);
     EXPECT_EQ(calls[0].arguments, std::vector<std::string>{artist.path() + "/"});
 }
 
 TEST_F(MediaFoldersTest, NoArtistYetLooksUnderTheRoot) {
-    OpenMediaFolder(MediaFolder::Clips, "", "Клипы-нет-такой");
+    OpenMediaFolder(shell, MediaFolder::Clips, "", "Клипы-нет-такой");
     ASSERT_EQ(boxes.messages.size(), 1u);
     EXPECT_EQ(boxes.messages[0], "Папка с клипами \"/Клипы-нет-такой\" не обнаружена.");
 }

@@ -1,5 +1,5 @@
 #include "app/WindowFixture.h"
-#include "skin/DM_Button.h"
+#include "app/DM_Button.h"
 #include "util/Clock.h"
 
 #include <QApplication>

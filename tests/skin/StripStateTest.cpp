@@ -16,17 +16,12 @@ TDateTime AfterMs(double ms) {
 
 class StripStateTest : public ::testing::Test {
 protected:
-    void SetUp() override {
-        SetClockForTests([this] { return clock; });
-    }
-    void TearDown() override { SetClockForTests({}); }
-
     StripState state;
     TDateTime clock = kStart;
 };
 
 TEST_F(StripStateTest, MovingOntoAButtonHighlightsItWithItsCaption) {
-    const StripMove move = StripMouseMove(state, {46, 18}, false);
+    const StripMove move = StripMouseMove(state, {46, 18}, false, clock);
     EXPECT_TRUE(move.hoverChanged);
     EXPECT_EQ(move.plainButton, 0);
     EXPECT_EQ(move.highlightButton, 2);
@@ -37,7 +32,7 @@ TEST_F(StripStateTest, MovingOntoAButtonHighlightsItWithItsCaption) {
 
 TEST_F(StripStateTest, MovingIntoAGapReturnsTheButtonAndEmptiesTheCaption) {
     state.HoverIndex = 2;
-    const StripMove move = StripMouseMove(state, {60, 18}, false);
+    const StripMove move = StripMouseMove(state, {60, 18}, false, clock);
     EXPECT_TRUE(move.hoverChanged);
     EXPECT_EQ(move.plainButton, 2);
     EXPECT_EQ(move.highlightButton, 0);
@@ -46,33 +41,33 @@ TEST_F(StripStateTest, MovingIntoAGapReturnsTheButtonAndEmptiesTheCaption) {
 }
 
 TEST_F(StripStateTest, AltChoosesTheCaptionOnlyWhenTheButtonChanges) {
-    EXPECT_EQ(StripMouseMove(state, kOnButton6, true).caption, "Плавный стоп");
+    EXPECT_EQ(StripMouseMove(state, kOnButton6, true, clock).caption, "Плавный стоп");
     // Letting Alt go while resting on the button changes nothing.
-    const StripMove same = StripMouseMove(state, {167, 19}, false);
+    const StripMove same = StripMouseMove(state, {167, 19}, false, clock);
     EXPECT_FALSE(same.hoverChanged);
-    EXPECT_EQ(StripMouseMove(state, {196, 18}, false).caption, "Следующий");
+    EXPECT_EQ(StripMouseMove(state, {196, 18}, false, clock).caption, "Следующий");
 }
 
 TEST_F(StripStateTest, AnyMovementRemovesAShownBox) {
     state.HoverIndex = 6;
     state.HintShown = true;
-    const StripMove move = StripMouseMove(state, kOnButton6, false);
+    const StripMove move = StripMouseMove(state, kOnButton6, false, clock);
     EXPECT_TRUE(move.hideHint);
     EXPECT_FALSE(move.hoverChanged);
     EXPECT_FALSE(state.HintShown);
-    EXPECT_FALSE(StripMouseMove(state, kOnButton6, false).hideHint);
+    EXPECT_FALSE(StripMouseMove(state, kOnButton6, false, clock).hideHint);
 }
 
 TEST_F(StripStateTest, BoxIsDueOnlyAfterMoreThanThePause) {
-    StripMouseMove(state, kOnButton6, false);
+    StripMouseMove(state, kOnButton6, false, clock);
     const Point client{kStrip.left + kOnButton6.x, kStrip.top + kOnButton6.y};
     clock = AfterMs(1000);
-    EXPECT_FALSE(StripHintTimerTick(state, kOnButton6, client));
+    EXPECT_FALSE(StripHintTimerTick(state, kOnButton6, client, clock));
     clock = AfterMs(1010);
-    EXPECT_TRUE(StripHintTimerTick(state, kOnButton6, client));
+    EXPECT_TRUE(StripHintTimerTick(state, kOnButton6, client, clock));
     EXPECT_TRUE(state.HintShown);
     EXPECT_EQ(state.HintAnchor, (Point{client.x, client.y - 5}));
-    EXPECT_FALSE(StripHintTimerTick(state, kOnButton6, client)) << "already shown";
+    EXPECT_FALSE(StripHintTimerTick(state, kOnButton6, client, clock)) << "already shown";
 }
 
 TEST_F(StripStateTest, BoxAppearsAtTheFirstTickAfterThePause) {
@@ -80,11 +75,11 @@ TEST_F(StripStateTest, BoxAppearsAtTheFirstTickAfterThePause) {
     for (int phase = 0; phase < 400; phase += 25) {
         state = {};
         clock = kStart;
-        StripMouseMove(state, kOnButton6, false);
+        StripMouseMove(state, kOnButton6, false, clock);
         int shownAt = -1;
         for (int tick = phase; tick < 3000 && shownAt < 0; tick += 400) {
             clock = AfterMs(tick);
-            if (StripHintTimerTick(state, kOnButton6, {0, 0}))
+            if (StripHintTimerTick(state, kOnButton6, {0, 0}, clock))
                 shownAt = tick;
         }
         EXPECT_GT(shownAt, 1000) << "phase " << phase;
@@ -96,8 +91,8 @@ TEST_F(StripStateTest, NoBoxWhileThePointerIsOutsideTheStrip) {
     clock = AfterMs(5000);
     const Point outside[] = {{-1, 10}, {215, 10}, {10, -1}, {10, 39}};
     for (const Point p : outside)
-        EXPECT_FALSE(StripHintTimerTick(state, p, {0, 0})) << p.x << ", " << p.y;
-    EXPECT_TRUE(StripHintTimerTick(state, {214, 38}, {0, 0}));
+        EXPECT_FALSE(StripHintTimerTick(state, p, {0, 0}, clock)) << p.x << ", " << p.y;
+    EXPECT_TRUE(StripHintTimerTick(state, {214, 38}, {0, 0}, clock));
 }
 
 TEST_F(StripStateTest, BoxSitsAboveThePointer) {

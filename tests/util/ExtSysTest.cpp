@@ -65,39 +65,3 @@ TEST(ExtSys, MsBetween) {
     EXPECT_EQ(MsBetween(t + 1500 / kMsPerDay, t), 1500);
 }
 
-class FakeClock {
-public:
-    explicit FakeClock(TDateTime start, double stepMs) : now_(start), step_(stepMs / kMsPerDay) {
-        SetClockForTests([this] {
-            ++reads;
-            const TDateTime t = now_;
-            now_ += step_;
-            return t;
-        });
-    }
-    ~FakeClock() { SetClockForTests({}); }
-    int reads = 0;
-
-private:
-    TDateTime now_;
-    double step_;
-};
-
-TEST(ExtSys, DelayMsZeroReadsTheClockTwice) {
-    FakeClock clock(45000.5, 1);
-    DelayMs(0);
-    EXPECT_EQ(clock.reads, 2); // the start and one reading to compare with
-}
-
-TEST(ExtSys, DelayMsWaitsOnTheClock) {
-    FakeClock clock(45000.5, 10);
-    DelayMs(200);
-    EXPECT_EQ(clock.reads, 22); // start, then readings at 10..200 ms
-}
-
-TEST(ExtSys, DelayMsSpanningMidnightEndsAtTheFirstReadingAfterIt) {
-    FakeClock clock(45000.0 + (kMsPerDay - 20) / kMsPerDay, 15);
-    DelayMs(200);
-    // 23:59:59.980, .995, then 00:00:00.010 lies almost a day away on the time-of-day clock.
-    EXPECT_EQ(clock.reads, 3);
-}

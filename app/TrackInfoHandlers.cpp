@@ -2,7 +2,7 @@
 
 #include "app/Main.h"
 #include "metadata/MP3Info.h"
-#include "metadata/form/TrackInfoText.h"
+#include "metadata/TrackInfoText.h"
 
 namespace orbalon {
 
@@ -21,11 +21,11 @@ void TForm1::ShowTrackInfo() {
         return;
     }
     const int i = TracksList->currentRow();
-    if (i < 0 || static_cast<std::size_t>(i) >= TrackFiles->size())
+    if (i < 0 || static_cast<std::size_t>(i) >= Tracks.size())
         return;
-    SetCaption(TrackNameLabel, (*TrackTitles)[i]);
-    SetCaption(TrackNumberLabel, TrackNumberText((*TrackNumbers)[i]));
-    MP3Info1->Filename = TIni.AlbumDir + (*TrackFiles)[i] + ".mp3";
+    SetCaption(TrackNameLabel, Tracks.TrackTitles[i]);
+    SetCaption(TrackNumberLabel, TrackNumberText(Tracks.TrackNumbers[i]));
+    MP3Info1->Filename = TIni.AlbumDir + Tracks.TrackFiles[i] + ".mp3";
     if (MP3Info1->Get()) {
         for (QLabel* label : {MPEGverLabel, FrequencyLabel, BitRateLabel})
             label->clear();

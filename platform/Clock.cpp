@@ -1,4 +1,4 @@
-#include "util/Clock.h"
+#include "platform/Clock.h"
 
 #include <chrono>
 #include <cmath>
@@ -6,14 +6,12 @@
 
 namespace orbalon {
 
-namespace {
-
-std::function<TDateTime()>& TestClock() {
-    static std::function<TDateTime()> clock;
-    return clock;
+TDateTime Clock::TimeOfDay() const {
+    const TDateTime now = Now();
+    return now - std::floor(now);
 }
 
-TDateTime RealNow() {
+TDateTime SystemClock::Now() const {
     using namespace std::chrono;
     const auto now = system_clock::now();
     const std::time_t seconds = system_clock::to_time_t(now);
@@ -26,21 +24,10 @@ TDateTime RealNow() {
     return 25569.0 + (localSeconds * 1000.0 + static_cast<double>(ms)) / kMsPerDay;
 }
 
-} // namespace
-
-TDateTime Now() {
-    if (TestClock())
-        return TestClock()();
-    return RealNow();
-}
-
-TDateTime TimeOfDay() {
-    const TDateTime now = Now();
-    return now - std::floor(now);
-}
-
-void SetClockForTests(std::function<TDateTime()> clock) {
-    TestClock() = std::move(clock);
+void DelayMs(const Clock& clock, std::uint16_t ms) {
+    const TDateTime start = clock.TimeOfDay();
+    while (ms > MsBetween(clock.TimeOfDay(), start)) {
+    }
 }
 
 } // namespace orbalon

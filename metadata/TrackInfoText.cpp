@@ -1,4 +1,4 @@
-#include "metadata/form/TrackInfoText.h"
+#include "metadata/TrackInfoText.h"
 
 namespace orbalon {
 

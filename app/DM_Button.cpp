@@ -1,4 +1,4 @@
-#include "skin/DM_Button.h"
+#include "app/DM_Button.h"
 
 #include <QAccessible>
 #include <QAccessibleWidget>
