@@ -5,7 +5,9 @@
 #include "JpegFixture.h"
 #include "app/Main.h"
 #include "app/ProgramDir.h"
-#include "platform/MessageBox.h"
+#include "app/TForm1Probe.h"
+#include "platform/Clock.h"
+#include "support/Recorders.h"
 #include "support/TempDir.h"
 
 #include <QApplication>
@@ -27,7 +29,7 @@ void EnsureApplication() {
     static char* argv[] = {name, nullptr};
     // Never destroyed: at exit the toolkit's own statics may already be gone.
     static QApplication* app = nullptr;
-    static MessageBoxRecorder boxes;
+    static testing_support::MessageBoxRecorder boxes;
     if (app != nullptr)
         return;
     ::setenv("QT_QPA_PLATFORM", "offscreen", 0);
@@ -36,8 +38,12 @@ void EnsureApplication() {
     app = new QApplication(argc, argv);
 }
 
+// A program folder of its own, and the services of a window that starts nothing.
 struct Collection {
     TempDir program;
+    SystemClock clock;
+    testing_support::StartRecorder shell;
+    WindowServices services{clock, shell};
 
     Collection() { SetProgramDirForTests(program.path()); }
     ~Collection() { SetProgramDirForTests({}); }
@@ -59,12 +65,13 @@ void AlbumView_255(benchmark::State& state) {
         c.program.write(album + std::to_string(track) + ".mp3",
                         bench_fixtures::AlbumTrackFile(track, 255));
     c.program.write(album + "1999 - Альбом.jpg", Cover1000());
-    TForm1 form; // shows the album once: a warm cache
+    TForm1 form(c.services); // shows the album once: a warm cache
+    TForm1Probe probe(form);
     for (auto _ : state) {
-        form.AlbumBoxChange();
-        benchmark::DoNotOptimize(form.TracksList->count());
+        probe.AlbumBoxChange();
+        benchmark::DoNotOptimize(probe.TracksList->count());
     }
-    if (form.TracksList->count() != 255)
+    if (probe.TracksList->count() != 255)
         state.SkipWithError("the album did not show its 255 tracks");
 }
 
@@ -79,10 +86,10 @@ void FormCreate_1000Artists(benchmark::State& state) {
                         bench_fixtures::AlbumTrackFile(track, 12));
     c.program.write(album + "image.jpg", Cover1000());
     c.program.write("texts.dat", bench_fixtures::FullTextsDat());
-    { TForm1 warm; }
+    { TForm1 warm(c.services); }
     for (auto _ : state) {
-        TForm1 form;
-        benchmark::DoNotOptimize(form.MainBox->count());
+        TForm1 form(c.services);
+        benchmark::DoNotOptimize(TForm1Probe(form).MainBox->count());
     }
 }
 

@@ -15,7 +15,7 @@ using testing_support::WindowTest;
 using MainWindow = WindowTest;
 
 TEST_F(MainWindow, EmptyCollection) {
-    TForm1& f = OpenWindow();
+    TForm1Probe& f = OpenWindow();
     ASSERT_EQ(f.MainBox->count(), 1);
     EXPECT_EQ(f.MainBox->itemText(0), QString::fromUtf8("Исполнители не обнаружены!"));
     EXPECT_EQ(f.MainBox->currentIndex(), -1);
@@ -24,19 +24,19 @@ TEST_F(MainWindow, EmptyCollection) {
     EXPECT_EQ(f.TracksList->count(), 0);
     EXPECT_TRUE(f.AlbumImage->pixmap().isNull());
     EXPECT_EQ(f.TextMemo->toPlainText(), "TextMemo");
-    EXPECT_EQ(f.windowTitle(), QString::fromUtf8("Музыкальная коллекция"));
-    EXPECT_EQ(f.size(), QSize(571, 405));
+    EXPECT_EQ(f.window.windowTitle(), QString::fromUtf8("Музыкальная коллекция"));
+    EXPECT_EQ(f.window.size(), QSize(571, 405));
     EXPECT_EQ(boxes.messages, std::vector<std::string>{"WinAmp не обнаружен!"});
 }
 
 TEST_F(MainWindow, CaptionFromConfig) {
     program.write("config.ini", "[options]\r\ntitle=Гудон на даче\r\n");
-    TForm1& f = OpenWindow();
-    EXPECT_EQ(f.windowTitle(), QString::fromUtf8("Гудон на даче"));
+    TForm1Probe& f = OpenWindow();
+    EXPECT_EQ(f.window.windowTitle(), QString::fromUtf8("Гудон на даче"));
 }
 
 TEST_F(MainWindow, ControlsSitWhereTheyBelong) {
-    TForm1& f = OpenWindow();
+    TForm1Probe& f = OpenWindow();
     struct Control {
         const char* name;
         QRect rect;
@@ -63,7 +63,7 @@ TEST_F(MainWindow, ControlsSitWhereTheyBelong) {
         {"Memo1", {536, 240, 49, 49}, false, ""},
     };
     for (const auto& c : controls) {
-        auto* w = f.findChild<QWidget*>(c.name);
+        auto* w = f.window.findChild<QWidget*>(c.name);
         ASSERT_NE(w, nullptr) << c.name;
         EXPECT_EQ(w->geometry(), c.rect) << c.name;
         EXPECT_EQ(w->accessibleDescription(), c.name) << c.name;
@@ -73,8 +73,8 @@ TEST_F(MainWindow, ControlsSitWhereTheyBelong) {
     EXPECT_EQ(f.TrackNumberLabel->text(), QString::fromUtf8("Номер записи: 10"));
     EXPECT_EQ(f.LayerLabel->text(), QString());
     EXPECT_EQ(f.Label1->text(), "00:00");
-    EXPECT_FALSE(f.windowFlags() & Qt::WindowMaximizeButtonHint);
-    EXPECT_EQ(f.palette().color(QPalette::Window), QColor(192, 192, 192));
+    EXPECT_FALSE(f.window.windowFlags() & Qt::WindowMaximizeButtonHint);
+    EXPECT_EQ(f.window.palette().color(QPalette::Window), QColor(192, 192, 192));
     EXPECT_EQ(f.Panel2->palette().color(QPalette::Window), QColor(192, 192, 192));
     EXPECT_EQ(f.TracksList->palette().color(QPalette::Base), QColor(166, 202, 240));
     EXPECT_EQ(f.TextMemo->palette().color(QPalette::Base), QColor(255, 251, 240));
@@ -87,7 +87,7 @@ TEST_F(MainWindow, ControlsSitWhereTheyBelong) {
 }
 
 TEST_F(MainWindow, FocusOrder) {
-    TForm1& f = OpenWindow();
+    TForm1Probe& f = OpenWindow();
     // The controls that take the focus by Tab, walked once round the chain from the artist
     // chooser (a chooser's line edit and a text box's viewport sit in the chain behind them).
     const std::vector<QWidget*> expected = {f.MainBox,    f.AlbumBox,   f.TracksList, f.TextMemo,
@@ -119,8 +119,8 @@ TEST_F(MainWindow, TypingInTheArtistChooserFollowsEveryKeystroke) {
     program.mkdir("mp3/Ария/Альбомы/1985 - Первый");
     program.mkdir("mp3/Ария/Альбомы/1987 - Второй");
     program.mkdir("mp3/Кино/Альбомы/Группа крови");
-    TForm1& f = OpenWindow();
-    f.show();
+    TForm1Probe& f = OpenWindow();
+    f.window.show();
     f.MainBox->lineEdit()->clear();
     // A partial name names no artist: no completion stands in for it.
     Type(f.MainBox->lineEdit(), "Ар");

@@ -1,11 +1,13 @@
 #pragma once
 
 // A main window over a program folder of the test's own, with the user's settings, window
-// sockets and message boxes kept away from the real ones.
+// sockets and message boxes kept away from the real ones, the shell's starts recorded and a clock
+// that moves on by a millisecond at every reading.
 
 #include "app/Main.h"
 #include "app/ProgramDir.h"
-#include "platform/MessageBox.h"
+#include "app/TForm1Probe.h"
+#include "support/Recorders.h"
 #include "support/TempDir.h"
 
 #include <QComboBox>
@@ -22,16 +24,28 @@ protected:
         ::setenv("XDG_RUNTIME_DIR", runtime.path().c_str(), 1);
         orbalon::SetProgramDirForTests(program.path());
     }
-    ~WindowTest() override { orbalon::SetProgramDirForTests({}); }
+    ~WindowTest() override {
+        CloseWindow();
+        orbalon::SetProgramDirForTests({});
+    }
 
-    orbalon::TForm1& OpenWindow() {
-        form = std::make_unique<orbalon::TForm1>();
-        return *form;
+    orbalon::TForm1Probe& OpenWindow() {
+        probe.reset();
+        form = std::make_unique<orbalon::TForm1>(orbalon::WindowServices{clock, shell});
+        probe = std::make_unique<orbalon::TForm1Probe>(*form);
+        return *probe;
+    }
+    void CloseWindow() {
+        probe.reset();
+        form.reset();
     }
 
     TempDir program, config, runtime;
-    orbalon::MessageBoxRecorder boxes;
+    MessageBoxRecorder boxes;
+    StartRecorder shell;
+    FakeClock clock{46000.5, 1};
     std::unique_ptr<orbalon::TForm1> form;
+    std::unique_ptr<orbalon::TForm1Probe> probe;
 };
 
 } // namespace testing_support

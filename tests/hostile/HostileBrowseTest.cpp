@@ -30,20 +30,11 @@ using Shown = std::map<std::string, std::multiset<int>>;
 
 class HostileCollectionWindow : public testing_support::WindowTest {
 protected:
-    HostileCollectionWindow() : collection(hostile::BuildHostileCollection(program)) {
-        previousShell_ = SetShellRecorderForTests([this](const ShellCall& call) {
-            shellCalls.push_back(call);
-            return true;
-        });
-    }
-    ~HostileCollectionWindow() override {
-        form.reset();
-        SetShellRecorderForTests(previousShell_);
-    }
+    HostileCollectionWindow() : collection(hostile::BuildHostileCollection(program)) {}
 
     // The window, past the one message start-up may show: no player is installed here.
-    TForm1& Open() {
-        TForm1& f = OpenWindow();
+    TForm1Probe& Open() {
+        TForm1Probe& f = OpenWindow();
         f.TIni.WinAmpExe = kPlayer;
         EXPECT_LE(boxes.messages.size(), 1u);
         for (const std::string& message : std::exchange(boxes.messages, {}))
@@ -54,22 +45,22 @@ protected:
     // The artist folder the window shows, as a name below the collection root.
     std::string ShownArtist() const {
         const std::string prefix = collection.root + "/";
-        const std::string& dir = form->TIni.ArtistDir;
+        const std::string& dir = probe->TIni.ArtistDir;
         return dir.starts_with(prefix) ? dir.substr(prefix.size()) : dir;
     }
 
     Shown BrowseEverything() {
         Shown shown;
-        for (int a = 0; a < form->MainBox->count(); ++a) {
-            form->MainBox->setCurrentIndex(a);
-            form->MainBoxChange();
+        for (int a = 0; a < probe->MainBox->count(); ++a) {
+            probe->MainBox->setCurrentIndex(a);
+            probe->MainBoxChange();
             auto& albums = shown[ShownArtist()];
-            for (int b = 0; b < form->AlbumBox->count(); ++b) {
-                form->AlbumBox->setCurrentIndex(b);
-                form->AlbumBoxChange();
-                for (int t = 0; t < form->TracksList->count(); ++t)
-                    form->TracksList->setCurrentRow(t); // runs TracksListClick
-                albums.insert(form->TracksList->count());
+            for (int b = 0; b < probe->AlbumBox->count(); ++b) {
+                probe->AlbumBox->setCurrentIndex(b);
+                probe->AlbumBoxChange();
+                for (int t = 0; t < probe->TracksList->count(); ++t)
+                    probe->TracksList->setCurrentRow(t); // runs TracksListClick
+                albums.insert(probe->TracksList->count());
             }
         }
         return shown;
@@ -90,11 +81,11 @@ protected:
 
     // Shows the artist and its one album; the album folder of that name, with a trailing "/".
     std::string OpenHostileAlbum(const std::string& artist) {
-        for (int a = 0; a < form->MainBox->count(); ++a) {
-            form->MainBox->setCurrentIndex(a);
-            form->MainBoxChange();
+        for (int a = 0; a < probe->MainBox->count(); ++a) {
+            probe->MainBox->setCurrentIndex(a);
+            probe->MainBoxChange();
             if (ShownArtist() == artist)
-                return form->TIni.AlbumDir;
+                return probe->TIni.AlbumDir;
         }
         ADD_FAILURE() << "artist not shown: " << artist;
         return {};
@@ -137,18 +128,17 @@ protected:
     }
 
     void PlayEveryTrack(bool addMode) {
-        form->AddMode = addMode;
-        for (int t = 0; t < form->TracksList->count(); ++t) {
-            form->TracksList->setCurrentRow(t);
-            form->PlayActionExecute();
+        probe->AddMode = addMode;
+        for (int t = 0; t < probe->TracksList->count(); ++t) {
+            probe->TracksList->setCurrentRow(t);
+            probe->PlayActionExecute();
         }
     }
 
     hostile::HostileCollection collection;
-    std::vector<ShellCall> shellCalls;
+    std::vector<ShellCall>& shellCalls = shell.calls;
 
 private:
-    ShellRecorder previousShell_;
 };
 
 TEST_F(HostileCollectionWindow, EveryViewIsBuiltWithoutHangOrForeignMessage) {
@@ -156,7 +146,7 @@ TEST_F(HostileCollectionWindow, EveryViewIsBuiltWithoutHangOrForeignMessage) {
     if (collection.lockedTrackReadable)
         std::cout << "[   NOTE   ] running with the right to read any file (root): the file "
                      "without read permission is read like any other\n";
-    TForm1& f = Open();
+    TForm1Probe& f = Open();
     EXPECT_EQ(f.MainBox->count(), static_cast<int>(collection.artists.size()));
     const unsigned long long readBefore = hostile::BytesReadSoFar();
     const Shown shown = BrowseEverything();
@@ -189,7 +179,7 @@ TEST_F(HostileCollectionWindow, SelectedTracksReachTheShellAsSingleExactArgument
 }
 
 TEST_F(HostileCollectionWindow, QueuedAndAddedTracksReachThePlayerExactly) {
-    TForm1& f = Open();
+    TForm1Probe& f = Open();
     testing_support::RecordingWindow player;
     ASSERT_TRUE(player.exists());
     std::size_t seen = 0;
@@ -223,7 +213,7 @@ TEST_F(HostileCollectionWindow, QueuedAndAddedTracksReachThePlayerExactly) {
 }
 
 TEST_F(HostileCollectionWindow, QueueWithoutPlayerStartsItWithNoFileAndWaits) {
-    TForm1& f = Open();
+    TForm1Probe& f = Open();
     for (const std::string& artist : HostileNames()) {
         SCOPED_TRACE(artist);
         if (OpenHostileAlbum(artist).empty() || artist == hostile::PlaylistAlbum())
@@ -237,7 +227,7 @@ TEST_F(HostileCollectionWindow, QueueWithoutPlayerStartsItWithNoFileAndWaits) {
 }
 
 TEST_F(HostileCollectionWindow, MediaFolderOfAHostileArtistOpensAsOneArgument) {
-    TForm1& f = Open();
+    TForm1Probe& f = Open();
     const std::string& artist = HostileNames().front();
     ASSERT_FALSE(OpenHostileAlbum(artist).empty());
     f.Button2Click(); // the clips folder

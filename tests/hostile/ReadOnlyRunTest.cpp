@@ -52,6 +52,7 @@ bool IsPlayerProcess(pid_t pid) {
 class ReadOnlyRun : public testing_support::WindowTest {
 protected:
     ReadOnlyRun() {
+        shell.realStarts = true;
         for (const char* track : kTracks)
             program.write(kAlbum + "/" + track, TrackBytes());
         program.write(kAlbum + "/Тексты/01 - Один.txt", "\xd0\xe0\xe7\r\n"); // "Раз"
@@ -71,33 +72,33 @@ protected:
         hostile::MakeTreeReadOnly(program.path());
     }
     ~ReadOnlyRun() override {
-        form.reset();
+        CloseWindow();
         EndPlayers();
     }
 
     // Every artist, album and track once.
     void BrowseEverything() {
-        for (int a = 0; a < form->MainBox->count(); ++a) {
-            form->MainBox->setCurrentIndex(a);
-            form->MainBoxChange();
-            for (int b = 0; b < form->AlbumBox->count(); ++b) {
-                form->AlbumBox->setCurrentIndex(b);
-                form->AlbumBoxChange();
-                for (int t = 0; t < form->TracksList->count(); ++t)
-                    form->TracksList->setCurrentRow(t);
+        for (int a = 0; a < probe->MainBox->count(); ++a) {
+            probe->MainBox->setCurrentIndex(a);
+            probe->MainBoxChange();
+            for (int b = 0; b < probe->AlbumBox->count(); ++b) {
+                probe->AlbumBox->setCurrentIndex(b);
+                probe->AlbumBoxChange();
+                for (int t = 0; t < probe->TracksList->count(); ++t)
+                    probe->TracksList->setCurrentRow(t);
             }
         }
     }
 
     void ShowAlbum(int index) {
-        form->AlbumBox->setCurrentIndex(index);
-        form->AlbumBoxChange();
+        probe->AlbumBox->setCurrentIndex(index);
+        probe->AlbumBoxChange();
     }
 
     // Polls for the player's window; a generous limit only keeps a broken start from hanging.
     bool PlayerAnswers() {
         for (auto waited = 0ms; waited < 30s; waited += 50ms) {
-            if (form->WinAmpFound())
+            if (probe->WinAmpFound())
                 return true;
             std::this_thread::sleep_for(50ms);
         }
@@ -108,21 +109,21 @@ protected:
     // album's playlist.
     void PlayEverySort() {
         ShowAlbum(0);
-        form->TracksList->setCurrentRow(1);
-        form->AddMode = false;
-        form->PlayActionExecute();
+        probe->TracksList->setCurrentRow(1);
+        probe->AddMode = false;
+        probe->PlayActionExecute();
         ASSERT_TRUE(PlayerAnswers());
-        form->SpeedButton2Click();
-        form->Timer1Timer();
-        EXPECT_FALSE(form->Timer1->isActive());
-        form->AddMode = true;
-        form->PlayActionExecute();
-        form->SPeedButton4Click();
-        form->SPeedButton5Click();
-        form->Timer2Timer();
-        form->AddMode = false;
+        probe->SpeedButton2Click();
+        probe->Timer1Timer();
+        EXPECT_FALSE(probe->Timer1->isActive());
+        probe->AddMode = true;
+        probe->PlayActionExecute();
+        probe->SPeedButton4Click();
+        probe->SPeedButton5Click();
+        probe->Timer2Timer();
+        probe->AddMode = false;
         ShowAlbum(1);
-        form->SpeedButton2Click();
+        probe->SpeedButton2Click();
         WaitForHandOver();
     }
 
@@ -170,7 +171,7 @@ TEST_F(ReadOnlyRun, ChangesNothingButTheOptionFileWrittenOnce) {
     ASSERT_EQ(boxes.messages, std::vector<std::string>{}); // the player was found
     BrowseEverything();
     PlayEverySort();
-    form.reset(); // quits, and closes the player
+    CloseWindow(); // quits, and closes the player
     EndPlayers();
 
     const hostile::TreeSnapshot configAfterFirst = hostile::TakeSnapshot(config.path());
@@ -188,7 +189,7 @@ TEST_F(ReadOnlyRun, ChangesNothingButTheOptionFileWrittenOnce) {
 
     OpenWindow(); // the second start finds the option key and writes nothing
     BrowseEverything();
-    form.reset();
+    CloseWindow();
     EXPECT_EQ(hostile::TakeSnapshot(config.path()), configAfterFirst);
 
     EXPECT_EQ(hostile::TakeSnapshot(program.path()), programBefore);

@@ -1,7 +1,7 @@
 #include "playback/WinAmp.h"
 
 #include "WindowTestSupport.h"
-#include "platform/MessageBox.h"
+#include "support/Recorders.h"
 
 #include <gtest/gtest.h>
 #include <memory>
@@ -123,7 +123,7 @@ TEST_F(WinAmpControl, DestroyingClosesThePlayerOnlyWhenAsked) {
 }
 
 TEST_F(WinAmpControl, AboutComponentShowsAMessageAndStaysFalse) {
-    const MessageBoxRecorder boxes;
+    const testing_support::MessageBoxRecorder boxes;
     control.SetAboutComponent(true);
     EXPECT_FALSE(control.AboutComponent());
     control.SetAboutComponent(false);

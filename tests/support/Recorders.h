@@ -30,16 +30,20 @@ private:
     orbalon::MessageBoxView* previous_;
 };
 
-// Records every start; each is reported as started, or as failed while started is false.
+// Records every start; each is reported as started, or as failed while started is false. With
+// realStarts set it hands each call on to the system instead.
 class StartRecorder final : public orbalon::ProgramStarter {
 public:
     bool Start(const orbalon::ShellCall& call) override {
+        if (realStarts)
+            return orbalon::SystemStarter().Start(call);
         calls.push_back(call);
         return started;
     }
 
     std::vector<orbalon::ShellCall> calls;
     bool started = true;
+    bool realStarts = false;
 };
 
 // A clock that stands where it is set, and moves on by step after every reading.

@@ -1,6 +1,5 @@
-#include "app/WindowFixture.h"
 #include "app/DM_Button.h"
-#include "util/Clock.h"
+#include "app/WindowFixture.h"
 
 #include <QApplication>
 #include <QCursor>
@@ -23,26 +22,25 @@ protected:
     void TearDown() override {
         if (form)
             form->close();
-        SetClockForTests({});
     }
 
     // The window as painted now, at a point given in strip coordinates.
     QRgb StripPixel(QPoint inStrip) {
         const QImage shot = form->grab().toImage();
-        return shot.pixel(form->ButtonsImage->pos() + inStrip) | 0xff000000u;
+        return shot.pixel(probe->ButtonsImage->pos() + inStrip) | 0xff000000u;
     }
 
     // As a real movement: the pointer is there, and the event goes to the strip.
     void MoveOverStrip(QPoint p, Qt::KeyboardModifiers keys = Qt::NoModifier) {
-        QCursor::setPos(form->ButtonsImage->mapToGlobal(p));
-        QMouseEvent move(QEvent::MouseMove, p, form->ButtonsImage->mapToGlobal(p), Qt::NoButton,
+        QCursor::setPos(probe->ButtonsImage->mapToGlobal(p));
+        QMouseEvent move(QEvent::MouseMove, p, probe->ButtonsImage->mapToGlobal(p), Qt::NoButton,
                          Qt::NoButton, keys);
-        QApplication::sendEvent(form->ButtonsImage, &move);
+        QApplication::sendEvent(probe->ButtonsImage, &move);
     }
 };
 
 TEST_F(SkinWindowTest, LayoutIsInPlaceBeforeTheFirstShowing) {
-    TForm1& f = OpenWindow();
+    TForm1Probe& f = OpenWindow();
     EXPECT_EQ(f.ButtonsImage->x(), 253);
     EXPECT_EQ(f.TextMemo->x(), 253);
     EXPECT_EQ(f.DM_Button1->x(), 253);
@@ -54,14 +52,14 @@ TEST_F(SkinWindowTest, LayoutIsInPlaceBeforeTheFirstShowing) {
 }
 
 TEST_F(SkinWindowTest, GrowingMovesTheBottomRowAndKeepsTheColumn) {
-    TForm1& f = OpenWindow();
-    f.show();
-    f.resize(571, 416);
+    TForm1Probe& f = OpenWindow();
+    f.window.show();
+    f.window.resize(571, 416);
     QApplication::processEvents();
-    EXPECT_EQ(f.height(), 405) << "416 is refused";
-    f.resize(571, 455);
+    EXPECT_EQ(f.window.height(), 405) << "416 is refused";
+    f.window.resize(571, 455);
     QApplication::processEvents();
-    ASSERT_EQ(f.height(), 455);
+    ASSERT_EQ(f.window.height(), 455);
     EXPECT_EQ(f.ButtonsImage->geometry(), QRect(253, 411, 215, 39));
     EXPECT_EQ(f.Bevel1->geometry(), f.AlbumImage->geometry());
     EXPECT_EQ(f.DM_Button3->x(), 483);
@@ -69,8 +67,8 @@ TEST_F(SkinWindowTest, GrowingMovesTheBottomRowAndKeepsTheColumn) {
 }
 
 TEST_F(SkinWindowTest, HoveredButtonIsPaintedFromTheHighlightedPicture) {
-    TForm1& f = OpenWindow();
-    f.show();
+    TForm1Probe& f = OpenWindow();
+    f.window.show();
     const QImage plain = Picture("NormalButtons.png"), lit = Picture("OnButtons.png");
     const QPoint ring2(46, 6), ring3(76, 6);
     MoveOverStrip({46, 18});
@@ -84,17 +82,16 @@ TEST_F(SkinWindowTest, HoveredButtonIsPaintedFromTheHighlightedPicture) {
 }
 
 TEST_F(SkinWindowTest, CaptionBoxAppearsOnceThePointerHasRested) {
-    TForm1& f = OpenWindow();
-    f.show();
-    TDateTime now = 46000.5;
-    SetClockForTests([&now] { return now; });
+    TForm1Probe& f = OpenWindow();
+    f.window.show();
+    clock.step = 0;
     const QPoint rest(166, 20);
     MoveOverStrip(rest);
     if (f.ButtonsImage->mapFromGlobal(QCursor::pos()) != rest)
         GTEST_SKIP() << "this platform does not place the pointer";
     f.ButtonsHintTimerTimer();
     EXPECT_FALSE(f.HintShown);
-    now += 1500 / kMsPerDay;
+    clock.now += 1500 / kMsPerDay;
     f.ButtonsHintTimerTimer();
     ASSERT_TRUE(f.HintShown);
     // Above the pointer, clamped to the strip's top: yellow just right of the pointer.
@@ -105,7 +102,7 @@ TEST_F(SkinWindowTest, CaptionBoxAppearsOnceThePointerHasRested) {
 }
 
 TEST_F(SkinWindowTest, MediaButtonReportsAMissingFolder) {
-    TForm1& f = OpenWindow();
+    TForm1Probe& f = OpenWindow();
     f.TIni.ArtistDir = program / "Нет";
     f.TIni.ImagesDir = "Слайды";
     boxes.messages.clear();

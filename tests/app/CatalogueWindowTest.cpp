@@ -1,6 +1,6 @@
 #include "JpegFixture.h"
-#include "app/WindowFixture.h"
 #include "app/DM_Button.h"
+#include "app/WindowFixture.h"
 
 #include <QComboBox>
 #include <QLineEdit>
@@ -51,7 +51,7 @@ protected:
 } // namespace
 
 TEST_F(CatalogueWindow, StartShowsTheFirstAlbum) {
-    TForm1& f = OpenWindow();
+    TForm1Probe& f = OpenWindow();
     EXPECT_EQ(Entries(*f.MainBox), (QStringList{"Ария", "Кино"}));
     EXPECT_EQ(Entries(*f.AlbumBox), (QStringList{"С кем ты?", "Beta"}));
     EXPECT_EQ(f.YearLabel->text(), "Год выпуска: 1985");
@@ -69,7 +69,7 @@ TEST_F(CatalogueWindow, StartShowsTheFirstAlbum) {
 }
 
 TEST_F(CatalogueWindow, LyricsFromTextsDatOrNone) {
-    TForm1& f = OpenWindow();
+    TForm1Probe& f = OpenWindow();
     f.TracksList->setCurrentRow(1); // the list's own signal runs TracksListClick
     EXPECT_FALSE(f.TextMemo->isHidden());
     EXPECT_EQ(f.TextMemo->toPlainText(), "Капель");
@@ -80,7 +80,7 @@ TEST_F(CatalogueWindow, LyricsFromTextsDatOrNone) {
 }
 
 TEST_F(CatalogueWindow, AnotherAlbumWithoutCover) {
-    TForm1& f = OpenWindow();
+    TForm1Probe& f = OpenWindow();
     f.AlbumBox->setCurrentIndex(1);
     f.AlbumBoxChange();
     EXPECT_EQ(f.YearLabel->text(), "Год выпуска: 1990");
@@ -90,7 +90,7 @@ TEST_F(CatalogueWindow, AnotherAlbumWithoutCover) {
 }
 
 TEST_F(CatalogueWindow, AnArtistWithoutAlbumsKeepsTheView) {
-    TForm1& f = OpenWindow();
+    TForm1Probe& f = OpenWindow();
     f.MainBox->setCurrentIndex(1);
     f.MainBoxChange();
     EXPECT_EQ(f.AlbumBox->count(), 0);
@@ -101,7 +101,7 @@ TEST_F(CatalogueWindow, AnArtistWithoutAlbumsKeepsTheView) {
 }
 
 TEST_F(CatalogueWindow, TypingAPartialNameEmptiesTheAlbumChooser) {
-    TForm1& f = OpenWindow();
+    TForm1Probe& f = OpenWindow();
     f.MainBox->lineEdit()->setText("Ар");
     f.MainBoxChange();
     EXPECT_EQ(f.AlbumBox->count(), 0);
@@ -111,7 +111,7 @@ TEST_F(CatalogueWindow, TypingAPartialNameEmptiesTheAlbumChooser) {
 }
 
 TEST_F(CatalogueWindow, EditedAlbumTextLeavesTheViewUnchanged) {
-    TForm1& f = OpenWindow();
+    TForm1Probe& f = OpenWindow();
     f.AlbumBox->setCurrentIndex(1);
     f.AlbumBoxChange();
     f.AlbumBox->lineEdit()->setText("С к");
@@ -125,7 +125,7 @@ TEST_F(CatalogueWindow, ArtistFoldersNamedInWindows1251OpenTheirAlbums) {
     const std::string folders[] = {"\xc0\xeb\xe8\xf1\xe0", "\xff\xfe\x80"};
     for (const std::string& folder : folders)
         program.write("mp3/" + folder + "/Альбомы/Первый/01 - Песня.mp3", "");
-    TForm1& f = OpenWindow();
+    TForm1Probe& f = OpenWindow();
     ASSERT_EQ(f.MainBox->count(), 4);
     EXPECT_GE(f.MainBox->findText(QString::fromUtf8("Алиса")), 0);
     std::map<std::string, QStringList> albumsOf;

@@ -5,7 +5,6 @@
 #include "platform/Shell.h"
 #include "platform/WindowMessages.h"
 #include "playback/WinAmp.h"
-#include "util/Clock.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -81,19 +80,11 @@ protected:
     PlayCommands() {
         for (const char* track : kTracks)
             program.write(kAlbum + "/" + track, "");
-        previousShell_ = SetShellRecorderForTests([this](const ShellCall& call) {
-            shellCalls.push_back(call);
-            return true;
-        });
     }
-    ~PlayCommands() override {
-        form.reset();
-        SetShellRecorderForTests(previousShell_);
-        SetClockForTests({});
-    }
+    ~PlayCommands() override { CloseWindow(); }
 
-    TForm1& Open() {
-        TForm1& f = OpenWindow();
+    TForm1Probe& Open() {
+        TForm1Probe& f = OpenWindow();
         f.TIni.WinAmpExe = kPlayer;
         return f;
     }
@@ -113,36 +104,31 @@ protected:
     ShellCall AddedByShell(const std::string& path) const { return {kPlayer, {"/Add", path}}; }
 
     void Select(int row) {
-        const QSignalBlocker quiet(form->TracksList);
-        form->TracksList->setCurrentRow(row);
+        const QSignalBlocker quiet(probe->TracksList);
+        probe->TracksList->setCurrentRow(row);
     }
     void Check(const std::vector<int>& rows) {
-        for (int i = 0; i < form->TracksList->count(); ++i)
-            form->TracksList->item(i)->setCheckState(Qt::Unchecked);
+        for (int i = 0; i < probe->TracksList->count(); ++i)
+            probe->TracksList->item(i)->setCheckState(Qt::Unchecked);
         for (const int row : rows)
-            form->TracksList->item(row)->setCheckState(Qt::Checked);
+            probe->TracksList->item(row)->setCheckState(Qt::Checked);
     }
     // Key events as the window receives them, through its key preview.
     void AltKey(QEvent::Type type, Qt::KeyboardModifiers before) {
         QKeyEvent event(type, Qt::Key_Alt, before);
-        QApplication::sendEvent(form->TracksList, &event);
+        QApplication::sendEvent(probe->TracksList, &event);
     }
     void HoldAlt() { AltKey(QEvent::KeyPress, Qt::NoModifier); }
     void ReleaseAlt() { AltKey(QEvent::KeyRelease, Qt::AltModifier); }
     // The 200 ms wait of the from-here commands passes at once.
-    void SteppingClock() {
-        SetClockForTests([t = 0.5]() mutable { return t += 100.0 / kMsPerDay; });
-    }
+    void SteppingClock() { clock.step = 100.0 / kMsPerDay; }
 
-    std::vector<ShellCall> shellCalls;
+    std::vector<ShellCall>& shellCalls = shell.calls;
     std::unique_ptr<RecordingPlayer> player;
-
-private:
-    ShellRecorder previousShell_;
 };
 
 TEST_F(PlayCommands, TheAlbumIsOpenWithItsTracks) {
-    TForm1& f = Open();
+    TForm1Probe& f = Open();
     ASSERT_EQ(f.TracksList->count(), 3);
     EXPECT_EQ(f.TIni.AlbumDir, AlbumDir());
     for (int i = 0; i < 3; ++i)
@@ -150,7 +136,7 @@ TEST_F(PlayCommands, TheAlbumIsOpenWithItsTracks) {
 }
 
 TEST_F(PlayCommands, SelectedTrackIsOpenedOrAddedByMode) {
-    TForm1& f = Open();
+    TForm1Probe& f = Open();
     struct Case {
         const char* what;
         int row;
@@ -185,7 +171,7 @@ TEST_F(PlayCommands, SelectedTrackIsOpenedOrAddedByMode) {
 }
 
 TEST_F(PlayCommands, CheckedTracksGoInOneTickOfTheQueue) {
-    TForm1& f = Open();
+    TForm1Probe& f = Open();
     StartPlayer();
     struct Case {
         const char* what;
@@ -217,7 +203,7 @@ TEST_F(PlayCommands, CheckedTracksGoInOneTickOfTheQueue) {
 }
 
 TEST_F(PlayCommands, QueueStartsThePlayerAndRunsOnceItsWindowExists) {
-    TForm1& f = Open();
+    TForm1Probe& f = Open();
     Check({0});
     f.SpeedButton3Click();
     EXPECT_EQ(TakeShellCalls(), (std::vector{ShellCall{kPlayer, {}}})); // started with no file
@@ -234,7 +220,7 @@ TEST_F(PlayCommands, QueueStartsThePlayerAndRunsOnceItsWindowExists) {
 }
 
 TEST_F(PlayCommands, QueueOfAnEmptyListDoesNotStart) {
-    TForm1& f = Open();
+    TForm1Probe& f = Open();
     f.TracksList->clear();
     f.SpeedButton3Click();
     EXPECT_FALSE(f.Timer1->isActive());
@@ -242,7 +228,7 @@ TEST_F(PlayCommands, QueueOfAnEmptyListDoesNotStart) {
 }
 
 TEST_F(PlayCommands, NextFromHereLeavesAddModeOffWhileAltIsHeld) {
-    TForm1& f = Open();
+    TForm1Probe& f = Open();
     StartPlayer();
     SteppingClock();
     int selectionEvents = 0;
@@ -265,20 +251,20 @@ TEST_F(PlayCommands, NextFromHereLeavesAddModeOffWhileAltIsHeld) {
 }
 
 TEST_F(PlayCommands, FromHereStopsAtTheEndsOfTheList) {
-    TForm1& f = Open();
+    TForm1Probe& f = Open();
     StartPlayer();
     SteppingClock();
     struct Case {
         const char* what;
-        void (TForm1::*command)();
+        void (TForm1Probe::*command)();
         int from, to;
         std::vector<ShellCall> shell;
     };
     const Case cases[] = {
-        {"previous at the first entry", &TForm1::SPeedButton6Click, 0, 0, {}},
-        {"next at the last entry", &TForm1::SPeedButton7Click, 2, 2, {}},
-        {"next with no selection", &TForm1::SPeedButton7Click, -1, 0, {Opened(Track(0))}},
-        {"previous", &TForm1::SPeedButton6Click, 2, 1, {Opened(Track(1))}},
+        {"previous at the first entry", &TForm1Probe::SPeedButton6Click, 0, 0, {}},
+        {"next at the last entry", &TForm1Probe::SPeedButton7Click, 2, 2, {}},
+        {"next with no selection", &TForm1Probe::SPeedButton7Click, -1, 0, {Opened(Track(0))}},
+        {"previous", &TForm1Probe::SPeedButton6Click, 2, 1, {Opened(Track(1))}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -292,16 +278,19 @@ TEST_F(PlayCommands, FromHereStopsAtTheEndsOfTheList) {
 }
 
 TEST_F(PlayCommands, TransportCommandsNeedARunningPlayer) {
-    TForm1& f = Open();
+    TForm1Probe& f = Open();
     struct Case {
-        void (TForm1::*command)();
+        void (TForm1Probe::*command)();
         bool addMode;
         WindowMessage sent;
     };
     const Case cases[] = {
-        {&TForm1::SPeedButton6Click, false, kPrev},  {&TForm1::SPeedButton7Click, false, kNext},
-        {&TForm1::SPeedButton4Click, false, kPause}, {&TForm1::SPeedButton4Click, true, kPause},
-        {&TForm1::SPeedButton5Click, false, kStop},  {&TForm1::SPeedButton5Click, true, kFadeOut},
+        {&TForm1Probe::SPeedButton6Click, false, kPrev},
+        {&TForm1Probe::SPeedButton7Click, false, kNext},
+        {&TForm1Probe::SPeedButton4Click, false, kPause},
+        {&TForm1Probe::SPeedButton4Click, true, kPause},
+        {&TForm1Probe::SPeedButton5Click, false, kStop},
+        {&TForm1Probe::SPeedButton5Click, true, kFadeOut},
     };
     for (const bool playerRuns : {true, false}) {
         if (playerRuns)
@@ -319,7 +308,7 @@ TEST_F(PlayCommands, TransportCommandsNeedARunningPlayer) {
         }
     }
     // Previous and next from here with no player neither move nor play.
-    for (auto command : {&TForm1::SPeedButton6Click, &TForm1::SPeedButton7Click}) {
+    for (auto command : {&TForm1Probe::SPeedButton6Click, &TForm1Probe::SPeedButton7Click}) {
         f.AddMode = true;
         (f.*command)();
         EXPECT_EQ(f.TracksList->currentRow(), 1);
@@ -329,7 +318,7 @@ TEST_F(PlayCommands, TransportCommandsNeedARunningPlayer) {
 }
 
 TEST_F(PlayCommands, WholeAlbumPrefersItsPlaylist) {
-    TForm1& f = Open();
+    TForm1Probe& f = Open();
     const std::string dir = AlbumDir();
     struct Case {
         const char* what;
@@ -378,7 +367,7 @@ TEST_F(PlayCommands, WholeAlbumPrefersItsPlaylist) {
 }
 
 TEST_F(PlayCommands, WholeAlbumWithoutPlaylistQueuesEveryTrack) {
-    TForm1& f = Open();
+    TForm1Probe& f = Open();
     StartPlayer();
     Check({1});
     f.QueueCheckedOnly = true;
@@ -390,13 +379,13 @@ TEST_F(PlayCommands, WholeAlbumWithoutPlaylistQueuesEveryTrack) {
 }
 
 TEST_F(PlayCommands, PlaylistThatVanishedIsNotHandedOver) {
-    TForm1& f = Open();
+    TForm1Probe& f = Open();
     f.PlayAlbumPlaylist(AlbumDir() + "playlist.m3u");
     EXPECT_EQ(TakeShellCalls(), std::vector<ShellCall>{});
 }
 
 TEST_F(PlayCommands, PositionShowsMinutesAndSecondsElseTheArtist) {
-    TForm1& f = Open();
+    TForm1Probe& f = Open();
     struct Case {
         bool playerRuns;
         std::int32_t position;
@@ -429,14 +418,14 @@ TEST_F(PlayCommands, PositionShowsMinutesAndSecondsElseTheArtist) {
 
 // One start for real: the player is a script that writes down the arguments it was given.
 TEST_F(PlayCommands, TheShellHandsTheNameOverExactly) {
-    TForm1& f = Open();
+    TForm1Probe& f = Open();
     const std::string out = program / "arguments.txt";
     const std::string script =
         program.write("recorder.sh", "#!/bin/sh\nprintf '%s\\n' \"$@\" > '" + out +
                                          ".part' && mv '" + out + ".part' '" + out + "'\n");
     std::filesystem::permissions(script, std::filesystem::perms::owner_all);
     f.TIni.WinAmpExe = script;
-    SetShellRecorderForTests({});
+    shell.realStarts = true;
     const std::string name = AlbumDir() + "say \"hi\" \\";
     f.AddToWinAmp(name);
     for (int i = 0; i < 1000 && !std::filesystem::exists(out); ++i)
