@@ -18,7 +18,11 @@ const StripCaptionTable StripAltCaptions = {
 };
 
 std::string_view StripCaption(int button, bool altHeld) {
-    return (altHeld ? StripAltCaptions : StripCaptions).at(static_cast<std::size_t>(button));
+    const StripCaptionTable& captions = altHeld ? StripAltCaptions : StripCaptions;
+    // Only a fault of the caller's own could name another button: it gets no caption.
+    if (button < 0 || static_cast<std::size_t>(button) >= captions.size())
+        return {};
+    return captions[static_cast<std::size_t>(button)];
 }
 
 } // namespace orbalon

@@ -14,7 +14,7 @@ extern const StripCaptionTable StripCaptions;
 // With Alt held: the adding, fading and from-here forms of the commands.
 extern const StripCaptionTable StripAltCaptions;
 
-// The caption of button 0-7 for the Alt state.
+// The caption of button 0-7 for the Alt state; empty for any other number.
 std::string_view StripCaption(int button, bool altHeld);
 
 } // namespace orbalon

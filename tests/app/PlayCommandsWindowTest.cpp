@@ -133,6 +133,9 @@ TEST_F(PlayCommands, TheAlbumIsOpenWithItsTracks) {
     EXPECT_EQ(f.TIni.AlbumDir, AlbumDir());
     for (int i = 0; i < 3; ++i)
         EXPECT_EQ(f.TrackPath(i), Track(i));
+    // A row the list does not hold has no file, and plays nothing.
+    EXPECT_EQ(f.TrackPath(-1), std::nullopt);
+    EXPECT_EQ(f.TrackPath(3), std::nullopt);
 }
 
 TEST_F(PlayCommands, SelectedTrackIsOpenedOrAddedByMode) {

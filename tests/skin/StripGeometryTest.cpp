@@ -59,6 +59,8 @@ TEST(StripCaptions, TablesHoldTheCommandNames) {
         EXPECT_EQ(StripCaption(i, false), plain[i]);
         EXPECT_EQ(StripCaption(i, true), alt[i]);
     }
+    for (const int outside : {-1, 8})
+        EXPECT_EQ(StripCaption(outside, true), "") << outside;
 }
 
 } // namespace
