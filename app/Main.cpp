@@ -247,7 +247,7 @@ void TForm1::CreateControls() {
     ButtonsHintTimer->start();
 
     WinAmp = std::make_unique<TWinAmpControl>();
-    WinAmp->SetWinAmpClassName("Winamp v1.x");
+    WinAmp->SetWinAmpClassName(std::string(kWinAmpClassName));
     mp3Tag1 = std::make_unique<Tmp3Tag>();
     MP3Info1 = std::make_unique<TMP3Info>();
 

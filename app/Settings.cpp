@@ -4,6 +4,7 @@
 #include "platform/IniFile.h"
 #include "platform/Registry.h"
 #include "platform/Shell.h"
+#include "platform/WinAmpProtocol.h"
 
 #include <algorithm>
 
@@ -60,7 +61,7 @@ bool LocateWinAmp(Registry& registry, const PlayerLocations& where, SettingsReco
     }
 
     std::string candidate;
-    if (const auto folder = registry.ReadString(kWinampKey, ""))
+    if (const auto folder = registry.ReadString(kWinAmpRegistryKey, ""))
         candidate = *folder + "/orbalon-player";
     const std::string fallbacks[] = {s.WinAmpExe, where.ProgramDir + "orbalon-player",
                                      where.InstalledPlayer};

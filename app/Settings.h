@@ -33,7 +33,6 @@ struct ConfigValues {
 };
 
 inline constexpr const char* kOptionKey = "Software\\Vantrel\\Orbalon";
-inline constexpr const char* kWinampKey = "Software\\Winamp";
 inline constexpr const char* kWinAmpMissingMessage = "WinAmp не обнаружен!";
 
 // The ten keys of config.ini in their order, with their defaults. A "\" in the folder settings is

@@ -9,15 +9,6 @@ namespace orbalon {
 
 namespace {
 
-constexpr bool TableFollowsRequestOrder() {
-    for (std::size_t i = 0; i < kWinAmpMessages.size(); ++i) {
-        if (static_cast<std::size_t>(kWinAmpMessages[i].request) != i)
-            return false;
-    }
-    return true;
-}
-static_assert(TableFollowsRequestOrder(), "MessageOf indexes kWinAmpMessages by request");
-
 constexpr std::string_view kAboutText =
     "TWinAmpControl: управление проигрывателем Winamp через его оконные сообщения "
     "(воспроизведение, пауза, остановка, переход по списку, добавление файлов, позиция).";

@@ -1,5 +1,6 @@
 #include "player/PlayerCommands.h"
 
+#include "platform/WinAmpProtocol.h"
 #include "player/CommandLine.h"
 #include "player/M3uPlaylist.h"
 
@@ -9,75 +10,48 @@ namespace orbalon {
 
 namespace {
 
-enum class Button { Previous, Play, Pause, Stop, Next, StopWithFadeout, Close };
-
-struct ButtonNumber {
-    std::uint64_t wParam;
-    Button button;
-};
-
-// The player's published WM_COMMAND numbers: its buttons, as Winamp numbers them.
-constexpr ButtonNumber kButtons[] = {
-    {40044, Button::Previous}, {40045, Button::Play}, {40046, Button::Pause},
-    {40047, Button::Stop},     {40048, Button::Next}, {40147, Button::StopWithFadeout},
-    {40001, Button::Close},
-};
-
-constexpr bool ButtonNumbersAreUnique() {
-    for (std::size_t i = 0; i < std::size(kButtons); ++i)
-        for (std::size_t j = i + 1; j < std::size(kButtons); ++j)
-            if (kButtons[i].wParam == kButtons[j].wParam)
-                return false;
-    return true;
-}
-static_assert(ButtonNumbersAreUnique(), "each button has a number of its own");
-
-// WM_USER queries, by their lParam.
-constexpr std::int64_t kQueryPosition = 105;
-constexpr std::int64_t kClearPlaylist = 101;
-
-// WM_COPYDATA kinds, by dwData.
-constexpr std::uint64_t kAddFile = 100;
-static_assert(kCommandLineDataKind != kAddFile);
-
-std::optional<Button> ButtonOf(std::uint64_t wParam) {
-    for (const auto& [number, button] : kButtons)
-        if (number == wParam)
-            return button;
+// The request a message stands for, by the same table the program sends from. A button is known
+// by its number in wParam and a query by its number in lParam; the other field is not looked at.
+std::optional<WinAmpRequest> RequestOf(const WindowMessage& message) {
+    for (const WinAmpMessage& known : kWinAmpMessages) {
+        const bool numberMatches = known.msg == WM_COMMAND ? known.wParam == message.wParam
+                                                           : known.lParam == message.lParam;
+        if (known.msg == message.msg && numberMatches)
+            return known.request;
+    }
     return std::nullopt;
 }
 
-void Press(Button button, PlayerEngine& engine, const std::function<void()>& close) {
-    switch (button) {
-    case Button::Previous:
-        return engine.previous();
-    case Button::Play:
-        return engine.play();
-    case Button::Pause:
-        return engine.togglePause();
-    case Button::Stop:
-        return engine.stop();
-    case Button::Next:
-        return engine.next();
-    case Button::StopWithFadeout:
-        return engine.stopWithFadeout();
-    case Button::Close:
-        return close();
-    }
-}
-
-std::int32_t PressButton(std::uint64_t wParam, PlayerEngine& engine,
-                         const std::function<void()>& close) {
-    if (const auto button = ButtonOf(wParam))
-        Press(*button, engine, close);
-    return 0;
-}
-
-std::int32_t AnswerUserMessage(std::int64_t lParam, PlayerEngine& engine) {
-    if (lParam == kQueryPosition)
+std::int32_t Carry(WinAmpRequest request, PlayerEngine& engine,
+                   const std::function<void()>& close) {
+    switch (request) {
+    case WinAmpRequest::PrevTrack:
+        engine.previous();
+        break;
+    case WinAmpRequest::Play:
+        engine.play();
+        break;
+    case WinAmpRequest::Pause:
+        engine.togglePause();
+        break;
+    case WinAmpRequest::Stop:
+        engine.stop();
+        break;
+    case WinAmpRequest::NextTrack:
+        engine.next();
+        break;
+    case WinAmpRequest::StopWithFadeout:
+        engine.stopWithFadeout();
+        break;
+    case WinAmpRequest::CloseWinAmp:
+        close();
+        break;
+    case WinAmpRequest::GetPlayingTime:
         return engine.positionMs();
-    if (lParam == kClearPlaylist)
+    case WinAmpRequest::ClearPlayList:
         engine.clearPlaylist();
+        break;
+    }
     return 0;
 }
 
@@ -91,7 +65,7 @@ std::vector<std::string> ExpandAll(const std::vector<std::string>& names, std::s
 }
 
 std::int32_t AnswerCopyData(const WindowMessage& message, PlayerEngine& engine) {
-    if (message.dwData == kAddFile) {
+    if (message.dwData == kAddFileDataKind) {
         // The name ends at its zero byte; one without any is taken whole.
         const std::string_view name(message.data.c_str());
         if (!name.empty())
@@ -113,16 +87,10 @@ std::int32_t AnswerCopyData(const WindowMessage& message, PlayerEngine& engine) 
 
 std::int32_t AnswerMessage(const WindowMessage& message, PlayerEngine& engine,
                            const std::function<void()>& close) {
-    switch (message.msg) {
-    case WM_COMMAND:
-        return PressButton(message.wParam, engine, close);
-    case WM_USER:
-        return AnswerUserMessage(message.lParam, engine);
-    case WM_COPYDATA:
+    if (message.msg == WM_COPYDATA)
         return AnswerCopyData(message, engine);
-    default:
-        return 0;
-    }
+    const auto request = RequestOf(message);
+    return request ? Carry(*request, engine, close) : 0;
 }
 
 bool ApplyCommandLine(PlayerEngine& engine, std::string_view workingFolder,

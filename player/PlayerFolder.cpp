@@ -18,9 +18,9 @@ std::string ExecutableFolder() {
 }
 
 bool RecordPlayerFolder(Registry& registry, const std::string& folder) {
-    if (registry.KeyExists(kPlayerRegistryKey))
+    if (registry.KeyExists(kWinAmpRegistryKey))
         return true;
-    return registry.SetValues(kPlayerRegistryKey, {RegistryValue{"", folder}});
+    return registry.SetValues(kWinAmpRegistryKey, {RegistryValue{"", folder}});
 }
 
 } // namespace orbalon

@@ -4,13 +4,12 @@
 // installer would: the default value of "Software\Winamp" in the user's registry.
 
 #include "platform/Registry.h"
+#include "platform/WinAmpProtocol.h"
 
 #include <string>
 #include <string_view>
 
 namespace orbalon {
-
-inline constexpr std::string_view kPlayerRegistryKey = "Software\\Winamp";
 
 // The folder of the running executable, without a trailing "/"; empty when it cannot be read.
 std::string ExecutableFolder();

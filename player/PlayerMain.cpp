@@ -2,6 +2,7 @@
 // window of its own; it answers messages to the window class "Winamp v1.x" and plays through the
 // sound server, ALSA or a silent sink.
 
+#include "platform/WinAmpProtocol.h"
 #include "platform/WindowMessages.h"
 #include "player/CommandLine.h"
 #include "player/OutputChoice.h"
@@ -23,7 +24,6 @@
 namespace orbalon {
 namespace {
 
-constexpr std::string_view kWindowClass = "Winamp v1.x";
 constexpr const char* kOutputVariable = "ORBALON_PLAYER_OUTPUT";
 // A window that was live a moment ago may be closing; try again a few times before giving up.
 constexpr int kWindowAttempts = 20;
@@ -50,7 +50,7 @@ enum class HandOverResult { NoWindow, Accepted, Refused };
 
 // Gives the command line to the running player.
 HandOverResult HandOver(const std::vector<std::string>& args) {
-    const HWND window = FindWindowA(kWindowClass);
+    const HWND window = FindWindowA(kWinAmpClassName);
     if (!window)
         return HandOverResult::NoWindow;
     const std::string data = EncodeCommandLine({WorkingFolder(), args});
@@ -86,7 +86,7 @@ struct OwnWindow {
 OwnWindow OpenOwnWindowOrHandOver(const std::vector<std::string>& args,
                                   const MessageWindow::Handler& handler) {
     for (int attempt = 0; attempt < kWindowAttempts; ++attempt) {
-        if (auto window = MessageWindow::Create(std::string(kWindowClass), handler))
+        if (auto window = MessageWindow::Create(std::string(kWinAmpClassName), handler))
             return {std::move(window)};
         switch (HandOver(args)) {
         case HandOverResult::Accepted:

@@ -156,7 +156,7 @@ TEST_F(PlayerProcess, FadesOutAndCloses) {
     ASSERT_TRUE(WaitFor([&] { return Stopped(); }, 3s));
     WinAmp.CloseWinAmp();
     EXPECT_EQ(ExitStatus(pid), 0);
-    EXPECT_EQ(FindWindowA(kDefaultWinAmpClassName), 0u);
+    EXPECT_EQ(FindWindowA(kWinAmpClassName), 0u);
 }
 
 TEST_F(PlayerProcess, ASecondProcessHandsItsCommandLineOver) {
@@ -204,7 +204,7 @@ public:
     RawClient() : fd_(::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0)) {
         sockaddr_un address{};
         address.sun_family = AF_UNIX;
-        const std::string path = WindowDirectory() + "/" + std::string(kDefaultWinAmpClassName);
+        const std::string path = WindowDirectory() + "/" + std::string(kWinAmpClassName);
         path.copy(address.sun_path, sizeof address.sun_path - 1);
         connected_ = ::connect(fd_, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0;
     }

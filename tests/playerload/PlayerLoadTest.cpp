@@ -62,8 +62,7 @@ protected:
         ::chmod(runtime.path().c_str(), 0700);
         ::setenv("XDG_RUNTIME_DIR", runtime.path().c_str(), 1);
         ::setenv("XDG_CONFIG_HOME", config.path().c_str(), 1);
-        socketPath =
-            orbalon::WindowDirectory() + "/" + std::string(orbalon::kDefaultWinAmpClassName);
+        socketPath = orbalon::WindowDirectory() + "/" + std::string(orbalon::kWinAmpClassName);
     }
 
     void TearDown() override {
@@ -256,7 +255,7 @@ TEST_F(PlayerUnderLoad, ClosesCleanlyInTheMiddleOfTheLoad) {
         WinAmp.CloseWinAmp();
     }
     ExpectCleanExit();
-    EXPECT_EQ(orbalon::FindWindowA(orbalon::kDefaultWinAmpClassName), 0u);
+    EXPECT_EQ(orbalon::FindWindowA(orbalon::kWinAmpClassName), 0u);
 }
 
 } // namespace
