@@ -1,11 +1,11 @@
 #include "platform/FileSystem.h"
 
+#include "platform/Descriptors.h"
 #include "util/ExtSys.h"
 
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
-#include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -30,17 +30,16 @@ bool PathPresent(const std::string& path) {
 // The entry of folder whose name equals component without regard to case, first in listing
 // order; nothing when none does.
 std::optional<std::string> MatchInFolder(const std::string& folder, std::string_view component) {
-    DIR* dir = ::opendir(folder.empty() ? "." : folder.c_str());
-    if (dir == nullptr)
+    FolderHandle dir(folder.empty() ? "." : folder);
+    if (!dir)
         return std::nullopt;
     const std::string wanted = Key(component);
     std::optional<std::string> best;
-    while (const dirent* e = ::readdir(dir)) {
+    while (const dirent* e = dir.next()) {
         const std::string_view name = e->d_name;
         if (Key(name) == wanted && (!best || ListsBefore(name, *best)))
             best = std::string(name);
     }
-    ::closedir(dir);
     return best;
 }
 
@@ -151,11 +150,11 @@ std::vector<FolderEntry> ListFolder(std::string_view folder) {
     const auto resolved = ResolvePath(folder.empty() ? std::string_view(".") : folder);
     if (!resolved)
         return entries;
-    DIR* dir = ::opendir(resolved->c_str());
-    if (dir == nullptr)
+    FolderHandle dir(*resolved);
+    if (!dir)
         return entries;
     std::vector<std::pair<std::string, FolderEntry>> keyed;
-    while (const dirent* e = ::readdir(dir)) {
+    while (const dirent* e = dir.next()) {
         if (e->d_name[0] == '.')
             continue;
         bool examined;
@@ -164,7 +163,6 @@ std::vector<FolderEntry> ListFolder(std::string_view folder) {
             continue;
         keyed.push_back({Key(e->d_name), FolderEntry{e->d_name, kind}});
     }
-    ::closedir(dir);
     std::sort(keyed.begin(), keyed.end(), [](const auto& x, const auto& y) {
         if (x.first != y.first)
             return x.first < y.first;
@@ -213,38 +211,27 @@ ReadOnlyFile::ReadOnlyFile(std::string_view path) {
     // O_NONBLOCK so that a FIFO never holds us at open; it is refused right after.
     constexpr int kFlags = O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY;
     const std::string exact(path);
-    fd_ = exact.empty() ? -1 : ::open(exact.c_str(), kFlags);
-    if (fd_ < 0 && (exact.empty() || errno == ENOENT || errno == ENOTDIR)) {
+    fd_.reset(exact.empty() ? -1 : ::open(exact.c_str(), kFlags));
+    if (!fd_ && (exact.empty() || errno == ENOENT || errno == ENOTDIR)) {
         const auto resolved = ResolvePath(path);
         if (!resolved || *resolved == exact)
             throw FileError("Cannot open file \"" + exact + "\". No such file.");
-        fd_ = ::open(resolved->c_str(), kFlags);
+        fd_.reset(::open(resolved->c_str(), kFlags));
     }
-    if (fd_ < 0)
+    if (!fd_)
         throw FileError("Cannot open file \"" + exact + "\". " + std::strerror(errno));
     struct stat st;
-    if (::fstat(fd_, &st) != 0 || !S_ISREG(st.st_mode)) {
-        ::close(fd_);
-        fd_ = -1;
+    if (::fstat(fd_.get(), &st) != 0 || !S_ISREG(st.st_mode))
         throw FileError("Cannot open file \"" + std::string(path) + "\". Not a file.");
-    }
     size_ = static_cast<std::uint64_t>(st.st_size);
-}
-
-ReadOnlyFile::~ReadOnlyFile() {
-    if (fd_ >= 0)
-        ::close(fd_);
-}
-
-ReadOnlyFile::ReadOnlyFile(ReadOnlyFile&& other) noexcept : fd_(other.fd_), size_(other.size_) {
-    other.fd_ = -1;
 }
 
 std::size_t ReadOnlyFile::readAt(std::uint64_t offset, void* buf, std::size_t count) const {
     std::size_t done = 0;
     auto* out = static_cast<char*>(buf);
     while (done < count) {
-        const ssize_t n = ::pread(fd_, out + done, count - done, static_cast<off_t>(offset + done));
+        const ssize_t n =
+            ::pread(fd_.get(), out + done, count - done, static_cast<off_t>(offset + done));
         if (n < 0) {
             if (errno == EINTR)
                 continue;

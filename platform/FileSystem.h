@@ -4,6 +4,8 @@
 // folders list in name order, names beginning with "." are hidden, and every file is opened for
 // reading only.
 
+#include "platform/Descriptors.h"
+
 #include <cstdint>
 #include <optional>
 #include <stdexcept>
@@ -74,20 +76,17 @@ class ReadOnlyFile {
 public:
     // Throws FileError when the file is missing, not a plain file or cannot be opened.
     explicit ReadOnlyFile(std::string_view path);
-    ~ReadOnlyFile();
-    ReadOnlyFile(const ReadOnlyFile&) = delete;
-    ReadOnlyFile& operator=(const ReadOnlyFile&) = delete;
-    ReadOnlyFile(ReadOnlyFile&& other) noexcept;
+    ReadOnlyFile(ReadOnlyFile&& other) noexcept = default;
     ReadOnlyFile& operator=(ReadOnlyFile&&) = delete;
 
     std::uint64_t size() const { return size_; }
     // Reads up to count bytes at offset into buf; returns the number read (short at the end).
     // Throws FileError on a read error.
     std::size_t readAt(std::uint64_t offset, void* buf, std::size_t count) const;
-    int fd() const { return fd_; }
+    int fd() const { return fd_.get(); }
 
 private:
-    int fd_ = -1;
+    UniqueFd fd_;
     std::uint64_t size_ = 0;
 };
 

@@ -1,5 +1,6 @@
 #include "platform/Shell.h"
 
+#include "platform/Descriptors.h"
 #include "platform/FileSystem.h"
 
 #include <algorithm>
@@ -133,20 +134,16 @@ bool StartDetached(const std::string& path, const std::vector<std::string>& argv
     int pipeFds[2];
     if (::pipe2(pipeFds, O_CLOEXEC) != 0)
         return false;
-    const int readEnd = AboveStandardStreams(pipeFds[0]);
-    const int writeEnd = AboveStandardStreams(pipeFds[1]);
-    const int devNull = AboveStandardStreams(::open("/dev/null", O_RDWR | O_CLOEXEC));
-    const pid_t child = (readEnd < 0 || writeEnd < 0 || devNull < 0) ? -1 : ::fork();
+    const UniqueFd readEnd(AboveStandardStreams(pipeFds[0]));
+    UniqueFd writeEnd(AboveStandardStreams(pipeFds[1]));
+    UniqueFd devNull(AboveStandardStreams(::open("/dev/null", O_RDWR | O_CLOEXEC)));
+    const pid_t child = (!readEnd || !writeEnd || !devNull) ? -1 : ::fork();
     if (child == 0)
-        ForkProgramAndExit(path.c_str(), args.data(), devNull, writeEnd);
-    for (const int fd : {writeEnd, devNull}) {
-        if (fd >= 0)
-            ::close(fd);
-    }
-    const bool started = child > 0 && ExecTookPlace(child, readEnd);
-    if (readEnd >= 0)
-        ::close(readEnd);
-    return started;
+        ForkProgramAndExit(path.c_str(), args.data(), devNull.get(), writeEnd.get());
+    // Our copy of the write end must go, or the pipe never reaches its end.
+    writeEnd.reset();
+    devNull.reset();
+    return child > 0 && ExecTookPlace(child, readEnd.get());
 }
 
 bool StartOnTheSystem(const ShellCall& call) {

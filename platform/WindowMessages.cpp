@@ -1,10 +1,11 @@
 #include "platform/WindowMessages.h"
 
+#include "platform/Descriptors.h"
+
 #include <algorithm>
 #include <atomic>
 #include <cerrno>
 #include <cstdlib>
-#include <dirent.h>
 #include <fcntl.h>
 #include <mutex>
 #include <poll.h>
@@ -29,27 +30,6 @@ using Clock = std::chrono::steady_clock;
 constexpr std::size_t kMaxOpenConnections = 64;
 // How long the listener stops accepting when the process has no descriptor left.
 constexpr std::chrono::milliseconds kAcceptPause{100};
-
-class UniqueFd {
-public:
-    UniqueFd() = default;
-    explicit UniqueFd(int fd) : fd_(fd) {}
-    ~UniqueFd() {
-        if (fd_ >= 0)
-            ::close(fd_);
-    }
-    UniqueFd(UniqueFd&& other) noexcept : fd_(std::exchange(other.fd_, -1)) {}
-    UniqueFd& operator=(UniqueFd&& other) noexcept {
-        std::swap(fd_, other.fd_);
-        return *this;
-    }
-
-    int get() const { return fd_; }
-    explicit operator bool() const { return fd_ >= 0; }
-
-private:
-    int fd_ = -1;
-};
 
 // Holds an exclusive lock on the window directory, so that making and removing windows of one
 // class never interleave between processes.
@@ -110,15 +90,9 @@ std::optional<SocketFile> OpenSocketFile(int dirFd, const char* name) {
 
 // The entry of the window directory whose socket file is window, found by looking at each.
 std::optional<SocketFile> ScanForSocketFile(int dirFd, HWND window) {
-    const int listingFd = ::dup(dirFd);
-    DIR* listing = listingFd >= 0 ? ::fdopendir(listingFd) : nullptr;
-    if (listing == nullptr) {
-        if (listingFd >= 0)
-            ::close(listingFd);
-        return std::nullopt;
-    }
+    FolderHandle listing = FolderHandle::ListingOf(dirFd);
     std::optional<SocketFile> found;
-    while (const dirent* entry = ::readdir(listing)) {
+    while (const dirent* entry = listing.next()) {
         struct stat facts {};
         if (::fstatat(dirFd, entry->d_name, &facts, AT_SYMLINK_NOFOLLOW) != 0 ||
             facts.st_ino != window)
@@ -128,7 +102,6 @@ std::optional<SocketFile> ScanForSocketFile(int dirFd, HWND window) {
             break;
         found.reset();
     }
-    ::closedir(listing);
     return found;
 }
 
