@@ -254,15 +254,15 @@ HWND FindWindowA(std::string_view className) {
     return file->handle;
 }
 
-std::int32_t SendMessageA(HWND window, std::uint32_t msg, std::uint64_t wParam,
-                          std::int64_t lParam) {
+std::int32_t SendMessageA(HWND window, std::uint32_t msg, std::uint64_t wParam, std::int64_t lParam,
+                          std::chrono::milliseconds replyTimeout) {
     if (window == 0)
         return 0;
     const auto message = MessageToSend(msg, wParam, lParam);
     const auto request = message ? EncodeRequest(*message) : std::nullopt;
     if (!request)
         return 0;
-    const Deadline deadline(kReplyTimeout);
+    const Deadline deadline(replyTimeout);
     const UniqueFd dir = OpenWindowDirectory(false);
     const auto file = dir ? FindSocketFile(dir.get(), window) : std::nullopt;
     const UniqueFd connection = file ? NewStreamSocket(0) : UniqueFd();

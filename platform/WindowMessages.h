@@ -40,10 +40,11 @@ HWND FindWindowA(std::string_view className);
 
 // Sends one message and waits for the window's result. For WM_COPYDATA, lParam is the address
 // of a COPYDATASTRUCT (as on the original platform) and the window sees lParam 0. Yields 0 when
-// nothing could be delivered or no reply came within kReplyTimeout: the window is gone, its
+// nothing could be delivered or no reply came within replyTimeout: the window is gone, its
 // socket file now belongs to another window, the record is missing or over kMaxCopyDataBytes.
-std::int32_t SendMessageA(HWND window, std::uint32_t msg, std::uint64_t wParam,
-                          std::int64_t lParam);
+// replyTimeout is there for tests, which need not wait out the real one.
+std::int32_t SendMessageA(HWND window, std::uint32_t msg, std::uint64_t wParam, std::int64_t lParam,
+                          std::chrono::milliseconds replyTimeout = kReplyTimeout);
 
 // A top-level window of a class: it listens on its socket and answers each message with the
 // handler's result. Handler calls are serialised, on a thread of the window's own; a handler

@@ -19,11 +19,11 @@ bool NullOutput::start(const AudioFormat& format) {
     paused_ = false;
     writtenFrames_ = 0;
     framesAtRestart_ = 0;
-    restartTime_ = Clock::now();
+    restartTime_ = clock_.now();
     return true;
 }
 
-std::int64_t NullOutput::heardFramesAt(Clock::time_point now) const {
+std::int64_t NullOutput::heardFramesAt(TimePoint now) const {
     if (!running_)
         return 0;
     if (paused_)
@@ -33,13 +33,14 @@ std::int64_t NullOutput::heardFramesAt(Clock::time_point now) const {
     return std::min(writtenFrames_, framesAtRestart_ + elapsedUs * format_.rate / 1'000'000);
 }
 
-void NullOutput::restartClock(Clock::time_point now) {
+void NullOutput::restartClock(TimePoint now) {
     framesAtRestart_ = heardFramesAt(now);
     restartTime_ = now;
 }
 
-NullOutput::Clock::time_point NullOutput::momentFrameIsHeard(std::int64_t frame) const {
-    const auto us = (frame - framesAtRestart_) * 1'000'000 / format_.rate;
+NullOutput::TimePoint NullOutput::momentFrameIsHeard(std::int64_t frame) const {
+    // Rounded up: at the moment returned the frame has been heard, not one short of it.
+    const auto us = ((frame - framesAtRestart_) * 1'000'000 + format_.rate - 1) / format_.rate;
     return restartTime_ + std::chrono::microseconds(us);
 }
 
@@ -47,7 +48,7 @@ std::size_t NullOutput::write(std::span<const char> pcm) {
     std::unique_lock lock(mutex_);
     if (!running_)
         return pcm.size();
-    const auto now = Clock::now();
+    const auto now = clock_.now();
     if (!paused_ && heardFramesAt(now) >= writtenFrames_)
         restartClock(now);
     writtenFrames_ += static_cast<std::int64_t>(pcm.size() / format_.bytesPerFrame());
@@ -56,8 +57,8 @@ std::size_t NullOutput::write(std::span<const char> pcm) {
     // loses nothing.
     const auto seen = interrupts_;
     while (running_ && !paused_ && interrupts_ == seen &&
-           writtenFrames_ - queueFrames > heardFramesAt(Clock::now()))
-        wake_.wait_until(lock, momentFrameIsHeard(writtenFrames_ - queueFrames));
+           writtenFrames_ - queueFrames > heardFramesAt(clock_.now()))
+        clock_.waitUntil(wake_, lock, momentFrameIsHeard(writtenFrames_ - queueFrames));
     return pcm.size();
 }
 
@@ -65,7 +66,7 @@ void NullOutput::setPaused(bool paused) {
     std::lock_guard lock(mutex_);
     if (!running_ || paused == paused_)
         return;
-    const auto now = Clock::now();
+    const auto now = clock_.now();
     restartClock(now);
     paused_ = paused;
     wake_.notify_all();
@@ -75,8 +76,8 @@ void NullOutput::drain() {
     std::unique_lock lock(mutex_);
     const auto seen = interrupts_;
     while (running_ && !paused_ && interrupts_ == seen &&
-           heardFramesAt(Clock::now()) < writtenFrames_)
-        wake_.wait_until(lock, momentFrameIsHeard(writtenFrames_));
+           heardFramesAt(clock_.now()) < writtenFrames_)
+        clock_.waitUntil(wake_, lock, momentFrameIsHeard(writtenFrames_));
 }
 
 void NullOutput::stop() {
@@ -96,7 +97,7 @@ void NullOutput::interrupt() {
 
 std::int64_t NullOutput::heardMicroseconds() {
     std::lock_guard lock(mutex_);
-    return heardFramesAt(Clock::now()) * 1'000'000 / format_.rate;
+    return heardFramesAt(clock_.now()) * 1'000'000 / format_.rate;
 }
 
 } // namespace orbalon

@@ -1,9 +1,10 @@
 #pragma once
 
-// The silent sink: hears nothing and keeps real time by the steady clock, so that positions
-// advance as they would through a loudspeaker.
+// The silent sink: hears nothing and keeps real time by its clock (the steady clock unless one is
+// given), so that positions advance as they would through a loudspeaker.
 
 #include "player/AudioOutput.h"
+#include "player/SinkClock.h"
 
 #include <chrono>
 #include <condition_variable>
@@ -13,6 +14,10 @@ namespace orbalon {
 
 class NullOutput : public AudioOutput {
 public:
+    NullOutput() : clock_(steadyClock_) {}
+    // clock must outlive the sink.
+    explicit NullOutput(SinkClock& clock) : clock_(clock) {}
+
     std::string_view name() const override { return "null"; }
     bool start(const AudioFormat& format) override;
     std::size_t write(std::span<const char> pcm) override;
@@ -23,15 +28,17 @@ public:
     std::int64_t heardMicroseconds() override;
 
 private:
-    using Clock = std::chrono::steady_clock;
+    using TimePoint = SinkClock::TimePoint;
 
     // Frames heard at the given moment: the clock runs from the last restart, but never past
     // what has been written (an empty queue is silence, not progress).
-    std::int64_t heardFramesAt(Clock::time_point now) const;
+    std::int64_t heardFramesAt(TimePoint now) const;
     // Restarts the clock from the frames heard so far (after a pause or an underrun).
-    void restartClock(Clock::time_point now);
-    Clock::time_point momentFrameIsHeard(std::int64_t frame) const;
+    void restartClock(TimePoint now);
+    TimePoint momentFrameIsHeard(std::int64_t frame) const;
 
+    SteadySinkClock steadyClock_;
+    SinkClock& clock_;
     std::mutex mutex_;
     std::condition_variable wake_;
     AudioFormat format_;
@@ -41,7 +48,7 @@ private:
     std::uint64_t interrupts_ = 0;
     std::int64_t writtenFrames_ = 0;
     std::int64_t framesAtRestart_ = 0;
-    Clock::time_point restartTime_;
+    TimePoint restartTime_;
 };
 
 } // namespace orbalon

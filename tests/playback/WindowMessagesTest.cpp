@@ -273,12 +273,11 @@ TEST_F(WindowMessages, AHandlerThatFailsAnswersNothingAndTheWindowGoesOn) {
     EXPECT_EQ(calls, 2);
 }
 
-// Takes the full reply timeout, about five seconds.
 TEST_F(WindowMessages, AWindowThatNeverAnswersYieldsZero) {
     RawSocketFile hung(kClass, true);
     const HWND window = FindWindowA(kClass);
     ASSERT_NE(window, 0u);
-    EXPECT_EQ(SendMessageA(window, WM_USER, 0, 105), 0);
+    EXPECT_EQ(SendMessageA(window, WM_USER, 0, 105, std::chrono::milliseconds(50)), 0);
 }
 
 } // namespace

@@ -1,6 +1,6 @@
 #include "player/NullOutput.h"
 
-#include "Waiting.h"
+#include "FakeSinkClock.h"
 
 #include <gtest/gtest.h>
 #include <vector>
@@ -8,7 +8,8 @@
 namespace orbalon {
 namespace {
 
-using player_fixtures::Pause;
+using namespace std::chrono_literals;
+using player_fixtures::FakeSinkClock;
 
 constexpr AudioFormat kFormat{8000, 2};
 
@@ -17,20 +18,23 @@ std::vector<char> Sound(int ms) {
     return std::vector<char>(kFormat.rate * ms / 1000 * kFormat.bytesPerFrame());
 }
 
-TEST(PlayerNullOutput, HearsWhatWasWrittenInRealTimeAndNoMore) {
-    NullOutput sink;
+// A write returns once no more than the sink's 40 ms queue is left to hear.
+TEST(PlayerNullOutput, HearsWhatWasWrittenAsTheClockGoesAndNoMore) {
+    FakeSinkClock clock;
+    NullOutput sink(clock);
     EXPECT_EQ(sink.heardMicroseconds(), 0);
     ASSERT_TRUE(sink.start(kFormat));
     sink.write(Sound(200));
-    const auto heard = sink.heardMicroseconds();
-    EXPECT_GT(heard, 0);
-    EXPECT_LE(heard, 200'000);
+    EXPECT_EQ(sink.heardMicroseconds(), 160'000);
+    clock.advance(15ms);
+    EXPECT_EQ(sink.heardMicroseconds(), 175'000);
     sink.drain();
     EXPECT_EQ(sink.heardMicroseconds(), 200'000);
     // An empty queue is silence: the time stands until more comes.
-    Pause(30);
+    clock.advance(30ms);
     EXPECT_EQ(sink.heardMicroseconds(), 200'000);
     sink.write(Sound(50));
+    EXPECT_EQ(sink.heardMicroseconds(), 210'000);
     sink.drain();
     EXPECT_EQ(sink.heardMicroseconds(), 250'000);
     sink.stop();
@@ -38,17 +42,33 @@ TEST(PlayerNullOutput, HearsWhatWasWrittenInRealTimeAndNoMore) {
 }
 
 TEST(PlayerNullOutput, PauseHoldsTheTimeAndKeepsTheQueue) {
-    NullOutput sink;
+    FakeSinkClock clock;
+    NullOutput sink(clock);
     ASSERT_TRUE(sink.start(kFormat));
     sink.write(Sound(100));
     sink.setPaused(true);
     const auto held = sink.heardMicroseconds();
-    Pause(30);
+    EXPECT_EQ(held, 60'000);
+    clock.advance(30ms);
     EXPECT_EQ(sink.heardMicroseconds(), held);
-    EXPECT_LE(held, 100'000);
     sink.setPaused(false);
+    clock.advance(10ms);
+    EXPECT_EQ(sink.heardMicroseconds(), 70'000);
     sink.drain();
     EXPECT_EQ(sink.heardMicroseconds(), 100'000);
+}
+
+// Rates whose frames do not fall on whole microseconds still end exactly where they were written.
+TEST(PlayerNullOutput, DrainsToTheLastFrameAtAnyRate) {
+    for (const long rate : {44100L, 22050L, 48000L, 11025L}) {
+        FakeSinkClock clock;
+        NullOutput sink(clock);
+        const AudioFormat format{rate, 1};
+        ASSERT_TRUE(sink.start(format));
+        sink.write(std::vector<char>(static_cast<std::size_t>(rate / 3) * format.bytesPerFrame()));
+        sink.drain();
+        EXPECT_EQ(sink.heardMicroseconds(), rate / 3 * 1'000'000 / rate) << rate;
+    }
 }
 
 } // namespace

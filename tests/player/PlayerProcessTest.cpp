@@ -93,20 +93,13 @@ bool IsBetweenExclusive(std::int32_t value, std::int32_t low, std::int32_t high)
     return value > low && value < high;
 }
 
-std::int64_t MsSince(std::chrono::steady_clock::time_point start) {
-    return std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() -
-                                                                 start)
-        .count();
-}
-
-TEST_F(PlayerProcess, PositionKeepsWallTimePauseHoldsItStopEndsIt) {
+// How fast the position goes is the silent sink's own test, on a clock of its own; here the
+// real process shows that it goes, holds and ends.
+TEST_F(PlayerProcess, PositionAdvancesPauseHoldsItStopEndsIt) {
     StartAndFind({Track("long.mp3", 6.0)});
     ASSERT_TRUE(WaitFor([&] { return Playing(); }));
-    const auto start = std::chrono::steady_clock::now();
     const auto first = WinAmp.GetPlayingTime();
-    Pause(3000);
-    const auto advanced = WinAmp.GetPlayingTime() - first;
-    EXPECT_NEAR(advanced, MsSince(start), 100);
+    ASSERT_TRUE(WaitFor([&] { return WinAmp.GetPlayingTime() > first; }));
 
     WinAmp.Pause();
     Pause(100);

@@ -1,0 +1,23 @@
+#pragma once
+
+#include "player/SinkClock.h"
+
+namespace player_fixtures {
+
+// A clock that stands still until told, except that a wait moves it straight to the moment
+// waited for: the sink behaves as on a real clock, with no time passing in the test.
+class FakeSinkClock : public orbalon::SinkClock {
+public:
+    TimePoint now() override { return now_; }
+    void waitUntil(std::condition_variable&, std::unique_lock<std::mutex>&,
+                   TimePoint moment) override {
+        if (moment > now_)
+            now_ = moment;
+    }
+    void advance(std::chrono::microseconds by) { now_ += by; }
+
+private:
+    TimePoint now_{};
+};
+
+} // namespace player_fixtures
