@@ -7,7 +7,7 @@
 #include "app/WindowFixture.h"
 #include "platform/Shell.h"
 #include "platform/WindowMessages.h"
-#include "playback/WindowTestSupport.h"
+#include "platform/WindowTestSupport.h"
 
 #include <QComboBox>
 #include <algorithm>

@@ -4,10 +4,7 @@
 install(FILES ${CMAKE_CURRENT_LIST_DIR}/orbalon.desktop
         DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
 # pixmaps takes an icon of any size; the picture may still be redrawn at another one.
-set(ORBALON_ICON ${CMAKE_SOURCE_DIR}/resources/orbalon.png)
-if(EXISTS ${ORBALON_ICON})
-  install(FILES ${ORBALON_ICON} DESTINATION ${CMAKE_INSTALL_DATADIR}/pixmaps)
-endif()
+install(FILES ${CMAKE_SOURCE_DIR}/resources/orbalon.png DESTINATION ${CMAKE_INSTALL_DATADIR}/pixmaps)
 
 set(CPACK_GENERATOR DEB)
 set(CPACK_PACKAGE_NAME orbalon)
