@@ -24,11 +24,17 @@ cp "$orbalon" "$player" "$work/prog/"
 export XDG_CONFIG_HOME=$work/config XDG_RUNTIME_DIR=$work/run ORBALON_PLAYER_OUTPUT=null
 unset QT_QPA_PLATFORM
 
-display=:$((100 + RANDOM % 800))
-Xvfb "$display" -screen 0 1024x768x24 -nolisten tcp >"$work/xvfb.log" 2>&1 &
+# Xvfb takes a free display itself and writes its number once it serves it, so that another
+# test's X server on this machine is never ours to drive.
+mkfifo "$work/display"
+Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$work/display" >"$work/xvfb.log" 2>&1 &
 pids+=($!)
-export DISPLAY=$display
-for _ in $(seq 100); do xdotool getdisplaygeometry >/dev/null 2>&1 && break; sleep 0.1; done
+# An Xvfb that ends without a display closes the pipe, and the read ends at once.
+number=
+read -r -t 30 number <"$work/display" || true
+[[ $number =~ ^[0-9]+$ ]] || { echo "Xvfb did not start a display"; cat "$work/xvfb.log"; exit 1; }
+export DISPLAY=:$number
+xdotool getdisplaygeometry >/dev/null || { echo "display :$number does not answer"; exit 1; }
 
 "$work/prog/orbalon" >"$work/orbalon.log" 2>&1 &
 pids+=($!)
