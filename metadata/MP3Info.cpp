@@ -2,6 +2,7 @@
 
 #include "platform/FileSystem.h"
 
+#include <algorithm>
 #include <array>
 
 namespace orbalon {
@@ -92,39 +93,55 @@ std::optional<FrameHeader> FindFrameHeader(std::span<const std::uint8_t> window)
     return std::nullopt;
 }
 
-} // namespace mpeg
-
 namespace {
 
 // A header right at the search start needs only its three bytes; the whole window is read only
 // when they are not one, so that no audio is read beyond the header in the usual file.
 constexpr std::size_t kProbeBytes = 3;
 
-std::optional<mpeg::FrameHeader> FirstFrameHeader(const ReadOnlyFile& file) {
-    std::array<std::uint8_t, mpeg::kHeadBytes> head{};
-    const std::size_t headSize = file.readAt(0, head.data(), head.size());
-    const auto start = mpeg::SearchStart(std::span(head.data(), headSize));
-    if (!start || *start >= file.size())
+// The search over a file of size bytes, read through read(offset, into), which fills into from
+// offset and gives the count filled, fewer only at the end of the file.
+template <typename Read>
+std::optional<FrameHeader> FirstFrameHeaderRead(std::uint64_t size, Read read) {
+    std::array<std::uint8_t, kHeadBytes> head{};
+    const std::size_t headSize = read(0, std::span(head));
+    const auto start = SearchStart(std::span(head.data(), headSize));
+    if (!start || *start >= size)
         return std::nullopt;
     if (*start == 0)
-        return mpeg::FindFrameHeader(std::span(head.data(), headSize));
-    std::array<std::uint8_t, mpeg::kSearchRead> window{};
-    std::size_t got = file.readAt(*start, window.data(), kProbeBytes);
-    if (const auto h = mpeg::FindFrameHeader(std::span(window.data(), got)))
+        return FindFrameHeader(std::span(head.data(), headSize));
+    std::array<std::uint8_t, kSearchRead> window{};
+    std::size_t got = read(*start, std::span(window).first(kProbeBytes));
+    if (const auto h = FindFrameHeader(std::span(window.data(), got)))
         return h;
     if (got < kProbeBytes)
         return std::nullopt;
-    got += file.readAt(*start + got, window.data() + got, window.size() - got);
-    return mpeg::FindFrameHeader(std::span(window.data(), got));
+    got += read(*start + got, std::span(window).subspan(got));
+    return FindFrameHeader(std::span(window.data(), got));
 }
 
 } // namespace
+
+std::optional<FrameHeader> FirstFrameHeader(std::span<const std::uint8_t> file) {
+    return FirstFrameHeaderRead(
+        file.size(), [file](std::uint64_t offset, std::span<std::uint8_t> into) {
+            const auto from = file.subspan(std::min<std::uint64_t>(offset, file.size()));
+            const auto count = std::min(from.size(), into.size());
+            std::copy_n(from.begin(), count, into.begin());
+            return count;
+        });
+}
+
+} // namespace mpeg
 
 bool TMP3Info::Get() {
     if (!FileExists(Filename))
         return true;
     const ReadOnlyFile file(Filename);
-    const auto header = FirstFrameHeader(file);
+    const auto header =
+        mpeg::FirstFrameHeaderRead(file.size(), [&file](std::uint64_t offset, auto into) {
+            return file.readAt(offset, into.data(), into.size());
+        });
     if (!header)
         return true;
     MPEGver = header->MPEGver;

@@ -41,6 +41,10 @@ std::optional<std::uint64_t> SearchStart(std::span<const std::uint8_t> head);
 // when there is none, when the bytes end inside the header, or when that header is invalid.
 std::optional<FrameHeader> FindFrameHeader(std::span<const std::uint8_t> window);
 
+// The first frame header of the file whose bytes these are, read exactly as TMP3Info::Get reads
+// a file: the head, then from the search start three bytes and only if need be the window.
+std::optional<FrameHeader> FirstFrameHeader(std::span<const std::uint8_t> file);
+
 } // namespace mpeg
 
 class TMP3Info {

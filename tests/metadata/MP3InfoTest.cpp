@@ -36,6 +36,15 @@ Expected ReadFile(const std::string& path) {
     return {info.MPEGver, info.Layer, info.BitRate, info.Frequency};
 }
 
+// What the fuzzer runs: the same reading over bytes in memory.
+Expected ReadBytes(const std::string& bytes) {
+    const auto header = mpeg::FirstFrameHeader(
+        std::span(reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size()));
+    if (!header)
+        return kFails;
+    return {header->MPEGver, header->Layer, header->BitRate, header->Frequency};
+}
+
 std::string Junk(std::size_t n) {
     return std::string(n, '\x11');
 }
@@ -89,8 +98,10 @@ TEST(MP3Info, DecodesTheFirstFrameHeader) {
          Junk(5) + FrameHeader(0xFB, 0xF0) + Mpeg1Layer3Header(), kFails},
     };
     TempDir dir;
-    for (const auto& c : cases)
+    for (const auto& c : cases) {
         EXPECT_EQ(ReadFile(dir.write("t.mp3", c.file)), c.expected) << c.name;
+        EXPECT_EQ(ReadBytes(c.file), c.expected) << c.name << ", from the bytes";
+    }
 }
 
 TEST(MP3Info, TheSearchWindowEndsAfter2399Bytes) {
