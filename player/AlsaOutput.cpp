@@ -1,7 +1,9 @@
 #include "player/AlsaOutput.h"
 
 #include <algorithm>
+#include <chrono>
 #include <out123.h>
+#include <thread>
 
 namespace orbalon {
 
@@ -9,6 +11,9 @@ namespace {
 
 // The device buffer asked for: a pause or stop is heard within it.
 constexpr double kDeviceBufferSeconds = 0.1;
+// The longest piece handed to out123 at once, and so the longest a command waits.
+constexpr long kPieceFramesPerSecond = 100;
+constexpr std::chrono::milliseconds kDrainPoll{5};
 
 } // namespace
 
@@ -33,10 +38,18 @@ AlsaOutput::~AlsaOutput() {
     out123_del(handle_);
 }
 
+void AlsaOutput::fail() {
+    failure_ = OutputFailure{
+        std::string("the ALSA sound device failed: ") + out123_strerror(handle_), true};
+}
+
 bool AlsaOutput::start(const AudioFormat& format) {
     stop();
+    failure_.reset();
     started_ =
         out123_start(handle_, format.rate, format.channels, MPG123_ENC_SIGNED_16) == OUT123_OK;
+    if (!started_)
+        fail();
     format_ = format;
     rate_ = format.rate;
     writtenFrames_ = 0;
@@ -45,15 +58,29 @@ bool AlsaOutput::start(const AudioFormat& format) {
 
 std::size_t AlsaOutput::write(std::span<const char> pcm) {
     if (!started_)
-        return pcm.size();
-    const std::size_t played = out123_play(handle_, const_cast<char*>(pcm.data()), pcm.size());
-    writtenFrames_ += static_cast<std::int64_t>(played / format_.bytesPerFrame());
-    // A device that takes nothing any more has gone; what is left is dropped, not retried.
-    return pcm.size();
+        return 0;
+    const std::size_t pieceBytes =
+        static_cast<std::size_t>(format_.rate / kPieceFramesPerSecond) * format_.bytesPerFrame();
+    const auto seen = interrupts_.load();
+    std::size_t taken = 0;
+    while (taken < pcm.size() && interrupts_ == seen) {
+        const std::size_t piece = std::min(pieceBytes, pcm.size() - taken);
+        const std::size_t played =
+            out123_play(handle_, const_cast<char*>(pcm.data() + taken), piece);
+        taken += played;
+        writtenFrames_ += static_cast<std::int64_t>(played / format_.bytesPerFrame());
+        // A device that takes less than it was given has gone (unplugged, or its server ended).
+        if (played < piece) {
+            fail();
+            break;
+        }
+    }
+    return taken;
 }
 
-// out123 offers no way to cut a blocked play short; it returns within the device buffer.
-void AlsaOutput::interrupt() {}
+void AlsaOutput::interrupt() {
+    ++interrupts_;
+}
 
 void AlsaOutput::setPaused(bool paused) {
     if (!started_)
@@ -64,9 +91,21 @@ void AlsaOutput::setPaused(bool paused) {
         out123_continue(handle_);
 }
 
-void AlsaOutput::drain() {
-    if (started_)
+// The device holds at most its buffer; that is waited out here, where a command can cut it short,
+// so that out123's own drain then returns at once.
+bool AlsaOutput::drain() {
+    if (!started_)
+        return !failure_;
+    const auto seen = interrupts_.load();
+    const auto end =
+        std::chrono::steady_clock::now() + std::chrono::duration<double>(kDeviceBufferSeconds);
+    while (interrupts_ == seen && std::chrono::steady_clock::now() < end)
+        std::this_thread::sleep_for(kDrainPoll);
+    if (interrupts_ == seen)
         out123_drain(handle_);
+    if (out123_errcode(handle_) != OUT123_OK)
+        fail();
+    return !failure_;
 }
 
 void AlsaOutput::stop() {

@@ -83,4 +83,14 @@ std::size_t Mp3Decoder::read(std::span<char> buffer) {
     return filled / frameBytes * frameBytes;
 }
 
+void Mp3Decoder::seek(std::int64_t frame) {
+    const off_t reached = mpg123_seek(handle_, static_cast<off_t>(frame), SEEK_SET);
+    ended_ = reached < 0 || reached < frame;
+}
+
+std::int64_t Mp3Decoder::lengthMicroseconds() {
+    const off_t frames = mpg123_length(handle_);
+    return frames > 0 ? static_cast<std::int64_t>(frames) * 1'000'000 / format_.rate : 0;
+}
+
 } // namespace orbalon

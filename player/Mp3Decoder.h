@@ -27,6 +27,12 @@ public:
     // Fills buffer with whole frames; returns the bytes filled, 0 at the end of the sound (a
     // damaged or truncated stream ends where decoding can no longer go on).
     std::size_t read(std::span<char> buffer);
+    // Moves to the frame'th sample frame; past the end, or where the stream cannot go, the sound
+    // ends there.
+    void seek(std::int64_t frame);
+    // The length of the sound as the stream's headers give it (exact for files with an encoder's
+    // information frame, else estimated from the file's size); 0 when unknown.
+    std::int64_t lengthMicroseconds();
 
 private:
     Mp3Decoder(ReadOnlyFile file, mpg123_handle_struct* handle);

@@ -72,12 +72,13 @@ void NullOutput::setPaused(bool paused) {
     wake_.notify_all();
 }
 
-void NullOutput::drain() {
+bool NullOutput::drain() {
     std::unique_lock lock(mutex_);
     const auto seen = interrupts_;
     while (running_ && !paused_ && interrupts_ == seen &&
            heardFramesAt(clock_.now()) < writtenFrames_)
         clock_.waitUntil(wake_, lock, momentFrameIsHeard(writtenFrames_));
+    return true;
 }
 
 void NullOutput::stop() {

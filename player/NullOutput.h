@@ -22,9 +22,11 @@ public:
     bool start(const AudioFormat& format) override;
     std::size_t write(std::span<const char> pcm) override;
     void setPaused(bool paused) override;
-    void drain() override;
+    bool drain() override;
     void stop() override;
     void interrupt() override;
+    // Silence cannot fail.
+    std::optional<OutputFailure> failure() override { return std::nullopt; }
     std::int64_t heardMicroseconds() override;
 
 private:

@@ -1,7 +1,10 @@
 #include "player/PlayerEngine.h"
 
+#include "player/NullOutput.h"
+
 #include <algorithm>
 #include <cstring>
+#include <iostream>
 
 namespace orbalon {
 
@@ -13,6 +16,14 @@ namespace {
 constexpr std::size_t kChunkFrames = 1152;
 constexpr std::size_t kMaxChannels = 2;
 constexpr std::int64_t kFadeSeconds = 1;
+
+void SayOnStandardError(const std::string& message) {
+    std::cerr << "orbalon-player: " << message << "\n";
+}
+
+std::int64_t FramesToUs(std::int64_t frames, long rate) {
+    return frames * 1'000'000 / rate;
+}
 
 } // namespace
 
@@ -26,10 +37,13 @@ PlayerEngine::~PlayerEngine() {
         thread_.join();
 }
 
-void PlayerEngine::run(std::unique_ptr<AudioOutput> output) {
+void PlayerEngine::run(std::unique_ptr<AudioOutput> output, EngineEvents events) {
     {
         std::lock_guard lock(mutex_);
         output_ = std::move(output);
+        events_ = std::move(events);
+        if (!events_.failed)
+            events_.failed = SayOnStandardError;
     }
     thread_ = std::thread([this] { loop(); });
 }
@@ -38,11 +52,18 @@ void PlayerEngine::wakeThread() {
     wake_.notify_all();
     if (output_)
         output_->interrupt();
+    notifyChanged();
+}
+
+void PlayerEngine::notifyChanged() {
+    if (events_.changed)
+        events_.changed();
 }
 
 void PlayerEngine::restartCurrent() {
     state_ = PlayState::Playing;
     fading_ = false;
+    seekTo_.reset();
     ++request_;
 }
 
@@ -128,20 +149,47 @@ void PlayerEngine::replaceAndPlay(const std::vector<std::string>& names) {
     wakeThread();
 }
 
+void PlayerEngine::seek(std::int64_t microseconds) {
+    std::lock_guard lock(mutex_);
+    if (state_ == PlayState::Stopped)
+        return;
+    seekTo_ = std::max<std::int64_t>(0, microseconds);
+    ++jumps_;
+    wakeThread();
+}
+
+void PlayerEngine::setVolume(double volume) {
+    std::lock_guard lock(mutex_);
+    volume_ = std::clamp(volume, 0.0, 1.0);
+    notifyChanged();
+}
+
+std::int64_t PlayerEngine::heardInEntryUs() const {
+    const long rate = decoder_->format().rate;
+    return entryStartUs_ + std::max<std::int64_t>(0, output_->heardMicroseconds() -
+                                                         FramesToUs(entryStartFrame_, rate));
+}
+
 std::int32_t PlayerEngine::positionMs() {
     std::lock_guard lock(mutex_);
     if (state_ == PlayState::Stopped)
         return -1;
+    if (seekTo_)
+        return static_cast<std::int32_t>(std::min<std::int64_t>(*seekTo_ / 1000, INT32_MAX));
     // Asked for but not started yet: the entry is at its beginning.
     if (streamRequest_ != request_ || !output_)
         return 0;
-    return static_cast<std::int32_t>(
-        std::min<std::int64_t>(output_->heardMicroseconds() / 1000, INT32_MAX));
+    return static_cast<std::int32_t>(std::min<std::int64_t>(heardInEntryUs() / 1000, INT32_MAX));
 }
 
 PlayState PlayerEngine::state() const {
     std::lock_guard lock(mutex_);
     return state_;
+}
+
+PlayerStatus PlayerEngine::status() const {
+    std::lock_guard lock(mutex_);
+    return {state_, playlist_.entries(), playlist_.current(), volume_, jumps_};
 }
 
 std::vector<std::string> PlayerEngine::entries() const {
@@ -163,10 +211,13 @@ void PlayerEngine::loop() {
             wake_.wait(lock, [this] { return quit_ || state_ != PlayState::Stopped; });
         } else if (streamRequest_ != request_) {
             openCurrent(lock);
+        } else if (seekTo_) {
+            applySeek(lock);
         } else if (state_ == PlayState::Paused) {
             setOutputPaused(true);
             wake_.wait(lock, [this] {
-                return quit_ || state_ != PlayState::Paused || streamRequest_ != request_;
+                return quit_ || state_ != PlayState::Paused || streamRequest_ != request_ ||
+                       seekTo_;
             });
         } else {
             setOutputPaused(false);
@@ -200,12 +251,45 @@ void PlayerEngine::openCurrent(std::unique_lock<std::mutex>& lock) {
             output_->stop();
         return;
     }
-    if (!started) {
+    if (!decoder) {
         passOver();
+        return;
+    }
+    // Refused by the output, the entry is not to blame: it is not passed over. Cut short by a
+    // command, the next round tries again.
+    if (!started) {
+        if (output_->failure())
+            outputFailed();
         return;
     }
     decoder_ = std::move(decoder);
     streamRequest_ = wanted;
+    streamFrames_ = entryStartFrame_ = entryStartUs_ = 0;
+}
+
+bool PlayerEngine::restartStreamAt(std::int64_t microseconds) {
+    output_->stop();
+    outputPaused_ = false;
+    streamFrames_ = entryStartFrame_ = 0;
+    entryStartUs_ = microseconds;
+    return output_->start(decoder_->format());
+}
+
+void PlayerEngine::applySeek(std::unique_lock<std::mutex>& lock) {
+    const auto target = *seekTo_;
+    const auto wanted = request_;
+    const long rate = decoder_->format().rate;
+    lock.unlock();
+    decoder_->seek(target * rate / 1'000'000);
+    lock.lock();
+    if (wanted != request_)
+        return;
+    if (seekTo_ == target)
+        seekTo_.reset();
+    pending_ = {};
+    // Dropping what is queued makes the jump heard at once.
+    if (!restartStreamAt(target) && output_->failure())
+        outputFailed();
 }
 
 void PlayerEngine::passOver() {
@@ -213,6 +297,25 @@ void PlayerEngine::passOver() {
         ++request_;
     else
         state_ = PlayState::Stopped;
+    notifyChanged();
+}
+
+bool PlayerEngine::outputFailed() {
+    const OutputFailure failure = output_->failure().value_or(OutputFailure{"unknown failure"});
+    const bool silently = failure.gone && output_->name() != "null";
+    events_.failed(failure.what +
+                   (silently ? "; playing on silently, keeping time by the clock." : "; stopped."));
+    notifyChanged();
+    if (!silently) {
+        state_ = PlayState::Stopped;
+        return false;
+    }
+    const auto position = decoder_ && streamRequest_ == request_ ? heardInEntryUs() : 0;
+    output_->stop();
+    output_ = std::make_unique<NullOutput>();
+    if (decoder_)
+        restartStreamAt(position);
+    return true;
 }
 
 void PlayerEngine::setOutputPaused(bool paused) {
@@ -230,51 +333,93 @@ void PlayerEngine::playChunk(std::unique_lock<std::mutex>& lock) {
         lock.unlock();
         const std::size_t filled = decoder_->read(space);
         lock.lock();
-        if (wanted != request_ || state_ == PlayState::Stopped)
+        if (wanted != request_ || state_ == PlayState::Stopped || seekTo_)
             return;
         if (filled == 0) {
             finishTrack(lock);
             return;
         }
         pending_ = space.first(filled);
-        if (fading_)
-            applyFade(pending_);
+        applyGain(pending_);
     }
+    const auto frameBytes = decoder_->format().bytesPerFrame();
     lock.unlock();
     const std::size_t taken = output_->write(pending_);
     lock.lock();
     pending_ = pending_.subspan(taken);
-    if (fading_ && pending_.empty() && fadedFrames_ >= framesToFade() && wanted == request_)
+    streamFrames_ += static_cast<std::int64_t>(taken / frameBytes);
+    if (!pending_.empty() && output_->failure()) {
+        outputFailed();
+        return;
+    }
+    if (fading_ && pending_.empty() && fadedFrames_ >= framesToFade() && wanted == request_) {
         state_ = PlayState::Stopped;
+        notifyChanged();
+    }
 }
 
 void PlayerEngine::finishTrack(std::unique_lock<std::mutex>& lock) {
+    if (!fading_ && continueIntoNext(lock))
+        return;
     const auto wanted = request_;
     lock.unlock();
-    output_->drain();
+    const bool heard = output_->drain();
     lock.lock();
+    // Its end was not heard, but the entry itself was played: on through the silent sink, the
+    // playlist goes on from the next entry.
+    if (!heard && output_->failure() && !outputFailed())
+        return;
     // A command that came while the end was being heard has the say.
     if (wanted != request_ || state_ != PlayState::Playing)
         return;
     if (fading_ || !playlist_.move(1)) {
         state_ = PlayState::Stopped;
+        notifyChanged();
         return;
     }
     direction_ = 1;
     ++request_;
+    notifyChanged();
+}
+
+bool PlayerEngine::continueIntoNext(std::unique_lock<std::mutex>& lock) {
+    const auto current = playlist_.current();
+    if (!current || *current + 1 >= playlist_.entries().size())
+        return false;
+    const auto wanted = request_;
+    const std::string name = playlist_.entries()[*current + 1];
+    lock.unlock();
+    auto decoder = Mp3Decoder::Open(name);
+    lock.lock();
+    if (!decoder || decoder->format() != decoder_->format() || wanted != request_ ||
+        state_ != PlayState::Playing)
+        return false;
+    playlist_.move(1);
+    direction_ = 1;
+    streamRequest_ = ++request_;
+    decoder_ = std::move(decoder);
+    entryStartFrame_ = streamFrames_;
+    entryStartUs_ = 0;
+    notifyChanged();
+    return true;
 }
 
 std::int64_t PlayerEngine::framesToFade() const {
     return decoder_->format().rate * kFadeSeconds;
 }
 
-void PlayerEngine::applyFade(std::span<char> pcm) {
+void PlayerEngine::applyGain(std::span<char> pcm) {
+    if (!fading_ && volume_ == 1.0)
+        return;
     const AudioFormat format = decoder_->format();
     const std::int64_t fadeFrames = framesToFade();
     const std::size_t frames = pcm.size() / format.bytesPerFrame();
     for (std::size_t f = 0; f < frames; ++f) {
-        const double gain =
-            std::max<double>(0.0, 1.0 - static_cast<double>(fadedFrames_ + f) / fadeFrames);
+        const double fade =
+            fading_
+                ? std::max<double>(0.0, 1.0 - static_cast<double>(fadedFrames_ + f) / fadeFrames)
+                : 1.0;
+        const double gain = volume_ * fade;
         for (int c = 0; c < format.channels; ++c) {
             char* at = pcm.data() + (f * format.channels + c) * sizeof(std::int16_t);
             std::int16_t sample;
@@ -283,7 +428,8 @@ void PlayerEngine::applyFade(std::span<char> pcm) {
             std::memcpy(at, &sample, sizeof sample);
         }
     }
-    fadedFrames_ += static_cast<std::int64_t>(frames);
+    if (fading_)
+        fadedFrames_ += static_cast<std::int64_t>(frames);
 }
 
 } // namespace orbalon

@@ -10,6 +10,7 @@
 
 #include <condition_variable>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <mutex>
 #include <optional>
@@ -22,6 +23,28 @@ namespace orbalon {
 
 enum class PlayState { Stopped, Playing, Paused };
 
+// What the engine tells its owner. Both may be called from any thread with the engine's lock
+// held, so they must not call back into the engine.
+struct EngineEvents {
+    // A sound output failure, said to the user; by default on standard error.
+    std::function<void(const std::string&)> failed;
+    // Something a listener shows may have changed: the state, the entry, the playlist, the
+    // volume, or the position by a jump.
+    std::function<void()> changed;
+};
+
+// All a listener shows, taken at one moment.
+struct PlayerStatus {
+    PlayState state = PlayState::Stopped;
+    std::vector<std::string> entries;
+    std::optional<std::size_t> current;
+    double volume = 1.0;
+    // Counts the jumps within an entry (seeks).
+    std::uint64_t jumps = 0;
+
+    bool operator==(const PlayerStatus&) const = default;
+};
+
 class PlayerEngine {
 public:
     PlayerEngine() = default;
@@ -31,7 +54,7 @@ public:
     PlayerEngine& operator=(const PlayerEngine&) = delete;
 
     // Starts the thread that plays through output. Commands given before are kept and acted on.
-    void run(std::unique_ptr<AudioOutput> output);
+    void run(std::unique_ptr<AudioOutput> output, EngineEvents events = {});
 
     // Starts the current entry from its beginning.
     void play();
@@ -49,12 +72,17 @@ public:
     void append(const std::vector<std::string>& names);
     // The playlist becomes names and its first entry plays.
     void replaceAndPlay(const std::vector<std::string>& names);
+    // Jumps within the current entry to microseconds from its beginning; nothing while stopped.
+    void seek(std::int64_t microseconds);
+    // The gain applied to every output, from 0 (nothing heard) to 1 (as decoded).
+    void setVolume(double volume);
 
     // The playing position of the current entry in milliseconds as it is heard; held while
     // paused; -1 when nothing plays.
     std::int32_t positionMs();
 
     PlayState state() const;
+    PlayerStatus status() const;
     std::vector<std::string> entries() const;
     std::optional<std::size_t> currentIndex() const;
 
@@ -62,18 +90,29 @@ private:
     void loop();
     void closeStream();
     void openCurrent(std::unique_lock<std::mutex>& lock);
+    // Starts a new stream for the open entry at microseconds into it.
+    bool restartStreamAt(std::int64_t microseconds);
+    void applySeek(std::unique_lock<std::mutex>& lock);
     // Decodes a chunk when none is pending and hands the pending sound to the output.
     void playChunk(std::unique_lock<std::mutex>& lock);
     void finishTrack(std::unique_lock<std::mutex>& lock);
+    // Goes on into the next entry through the open stream when it has the same format, so that
+    // no gap comes between them.
+    bool continueIntoNext(std::unique_lock<std::mutex>& lock);
+    // Tells the user what failed, then goes on through the silent sink when the device has gone,
+    // or stops. True when it goes on.
+    bool outputFailed();
+    std::int64_t heardInEntryUs() const;
     // The entry in the last direction of travel, when the current one cannot be played.
     void passOver();
     void restartCurrent();
     void setOutputPaused(bool paused);
-    // Lowers the chunk along the fade.
-    void applyFade(std::span<char> pcm);
+    // Applies the volume and the fade to the chunk.
+    void applyGain(std::span<char> pcm);
     std::int64_t framesToFade() const;
     // Tells the thread a command has come, also while it waits on the output.
     void wakeThread();
+    void notifyChanged();
 
     mutable std::mutex mutex_;
     std::condition_variable wake_;
@@ -88,6 +127,10 @@ private:
     bool fading_ = false;
     std::int64_t fadedFrames_ = 0;
     bool quit_ = false;
+    double volume_ = 1.0;
+    std::optional<std::int64_t> seekTo_;
+    std::uint64_t jumps_ = 0;
+    EngineEvents events_;
 
     // Set once by run() and driven by the thread; commands only interrupt it and ask for the
     // position, which outputs allow from any thread.
@@ -99,6 +142,12 @@ private:
     // What of the last decoded chunk the output has not taken yet.
     std::span<char> pending_;
     bool outputPaused_ = false;
+    // Frames written to the open stream, the one where the current entry begins in it (later
+    // than 0 when the entry follows another without a gap), and the entry's position at that
+    // frame (later than 0 after a jump). Read by positionMs under the lock.
+    std::int64_t streamFrames_ = 0;
+    std::int64_t entryStartFrame_ = 0;
+    std::int64_t entryStartUs_ = 0;
 };
 
 } // namespace orbalon

@@ -125,9 +125,22 @@ bool PulseOutput::streamReady() const {
     return stream_ && pa_stream_get_state(stream_) == PA_STREAM_READY;
 }
 
+bool PulseOutput::checkFailed() {
+    if (ContextFailed(context_))
+        failure_ = OutputFailure{std::string("the sound server went away: ") +
+                                     pa_strerror(pa_context_errno(context_)),
+                                 true};
+    else if (!stream_ || !PA_STREAM_IS_GOOD(pa_stream_get_state(stream_)))
+        failure_ = OutputFailure{std::string("the sound server ended the stream: ") +
+                                     pa_strerror(pa_context_errno(context_)),
+                                 false};
+    return failure_.has_value();
+}
+
 bool PulseOutput::start(const AudioFormat& format) {
     pa_threaded_mainloop_lock(loop_);
     dropStream();
+    failure_.reset();
     sampleFormat_ = {PA_SAMPLE_S16NE, static_cast<std::uint32_t>(format.rate),
                      static_cast<std::uint8_t>(format.channels)};
     writtenBytes_ = 0;
@@ -148,8 +161,10 @@ bool PulseOutput::start(const AudioFormat& format) {
             PA_STREAM_INTERPOLATE_TIMING | PA_STREAM_AUTO_TIMING_UPDATE | PA_STREAM_ADJUST_LATENCY);
         ready = pa_stream_connect_playback(stream_, nullptr, &attr, flags, nullptr, nullptr) == 0 &&
                 waitUntil([this] { return streamReady(); });
-        if (!ready)
-            dropStream();
+    }
+    if (!ready) {
+        checkFailed();
+        dropStream();
     }
     pa_threaded_mainloop_unlock(loop_);
     return ready;
@@ -167,19 +182,24 @@ std::size_t PulseOutput::write(std::span<const char> pcm) {
         if (!writable)
             break;
         const std::size_t count = std::min(room, pcm.size());
-        // A stream that refuses sound has failed; the rest is dropped rather than retried.
         if (pa_stream_write(stream_, pcm.data(), count, nullptr, 0, PA_SEEK_RELATIVE) < 0)
-            pcm = {};
-        else {
-            pcm = pcm.subspan(count);
-            writtenBytes_ += count;
-            writtenUs_ = static_cast<std::int64_t>(pa_bytes_to_usec(writtenBytes_, &sampleFormat_));
-        }
+            break;
+        pcm = pcm.subspan(count);
+        writtenBytes_ += count;
+        writtenUs_ = static_cast<std::int64_t>(pa_bytes_to_usec(writtenBytes_, &sampleFormat_));
     }
-    // Interrupted, the rest waits for the next write; on a failed stream it is dropped.
-    const bool failed = !streamReady() || ContextFailed(context_);
+    // Interrupted, the rest waits for the next write.
+    if (!pcm.empty())
+        checkFailed();
     pa_threaded_mainloop_unlock(loop_);
-    return failed ? size : size - pcm.size();
+    return size - pcm.size();
+}
+
+std::optional<OutputFailure> PulseOutput::failure() {
+    pa_threaded_mainloop_lock(loop_);
+    auto failure = failure_;
+    pa_threaded_mainloop_unlock(loop_);
+    return failure;
 }
 
 void PulseOutput::interrupt() {
@@ -199,7 +219,7 @@ void PulseOutput::setPaused(bool paused) {
 
 // The server's own drain also waits out the sink's whole latency, which a silent sink sets to
 // seconds; what counts here is that the stream time has reached the end of what was written.
-void PulseOutput::drain() {
+bool PulseOutput::drain() {
     pa_threaded_mainloop_lock(loop_);
     // A stream shorter than the server's start threshold would otherwise never start.
     if (streamReady())
@@ -214,7 +234,9 @@ void PulseOutput::drain() {
         std::this_thread::sleep_for(kDrainPoll);
         pa_threaded_mainloop_lock(loop_);
     }
+    const bool heard = !checkFailed();
     pa_threaded_mainloop_unlock(loop_);
+    return heard;
 }
 
 void PulseOutput::stop() {

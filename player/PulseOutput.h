@@ -28,9 +28,10 @@ public:
     bool start(const AudioFormat& format) override;
     std::size_t write(std::span<const char> pcm) override;
     void setPaused(bool paused) override;
-    void drain() override;
+    bool drain() override;
     void stop() override;
     void interrupt() override;
+    std::optional<OutputFailure> failure() override;
     std::int64_t heardMicroseconds() override;
 
 private:
@@ -40,6 +41,9 @@ private:
     // Also returns false when interrupt() comes while it waits.
     template <typename Ready> bool waitUntil(Ready ready);
     bool streamReady() const;
+    // Notes why the stream cannot go on, when it cannot (a stream still being set up can); the
+    // main loop's lock is held.
+    bool checkFailed();
     // The stream time; the main loop's lock is held.
     std::int64_t heardLocked() const;
     void dropStream();
@@ -49,6 +53,8 @@ private:
     pa_stream* stream_ = nullptr;
     // Counts interrupt() calls, under the main loop's lock.
     std::uint64_t interrupts_ = 0;
+    // Under the main loop's lock.
+    std::optional<OutputFailure> failure_;
     // The stream's format and how much of it has been written, for the end of a track.
     pa_sample_spec sampleFormat_{};
     std::uint64_t writtenBytes_ = 0;
