@@ -9,6 +9,7 @@
 #include "player/PlayerCommands.h"
 #include "player/PlayerEngine.h"
 #include "player/PlayerFolder.h"
+#include "player/PlayerLoop.h"
 
 #include <climits>
 #include <csignal>
@@ -115,6 +116,8 @@ int Run(const std::vector<std::string>& args) {
     pthread_sigmask(SIG_BLOCK, &endingSignals, nullptr);
     std::signal(SIGPIPE, SIG_IGN);
 
+    // Before the engine, which raises it until its thread has ended.
+    ChangeSignal changes;
     PlayerEngine engine;
     // The window must not be destroyed from its own handler: closing goes through main.
     const auto close = [] { ::kill(::getpid(), SIGTERM); };
@@ -129,10 +132,12 @@ int Run(const std::vector<std::string>& args) {
     std::cerr << choice.report;
     if (!choice.output)
         return 1;
-    engine.run(std::move(choice.output));
+    EngineEvents events;
+    events.changed = [&] { changes.raise(); };
+    engine.run(std::move(choice.output), std::move(events));
 
-    int signal = 0;
-    sigwait(&endingSignals, &signal);
+    const auto mpris = ConnectToSessionBus(engine, close);
+    RunPlayerLoop(endingSignals, changes, mpris.get());
     return 0;
 }
 
