@@ -1,5 +1,6 @@
 // A remote for the running player, for scripts: "position" prints the playing position in
-// milliseconds (-1 when nothing plays or no player runs), "stop" stops it, "close" closes it.
+// milliseconds (-1 when nothing plays or no player runs), "pause" pauses or resumes it, "stop"
+// stops it, "close" closes it.
 
 #include "playback/WinAmp.h"
 
@@ -8,13 +9,17 @@
 
 int main(int argc, char** argv) {
     if (argc != 2) {
-        std::fprintf(stderr, "usage: %s position|stop|close\n", argv[0]);
+        std::fprintf(stderr, "usage: %s position|pause|stop|close\n", argv[0]);
         return 2;
     }
     orbalon::TWinAmpControl player;
     player.GoFindWinAmp();
     if (std::strcmp(argv[1], "position") == 0) {
         std::printf("%d\n", player.GetPlayingTime());
+        return 0;
+    }
+    if (std::strcmp(argv[1], "pause") == 0) {
+        player.Pause();
         return 0;
     }
     if (std::strcmp(argv[1], "stop") == 0) {

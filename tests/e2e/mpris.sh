@@ -1,0 +1,154 @@
+#!/usr/bin/env bash
+# mpris.sh PLAYER REMOTE
+# The player as the desktop sees it: started in a private session bus on its silent sink with a
+# two-entry playlist whose tags LAME wrote in Cyrillic, then steered with playerctl, a client of
+# the bus that knows nothing of this program, and with the window messages.
+set -euo pipefail
+player=$1 remote=$2
+
+for tool in dbus-run-session playerctl dbus-send lame; do
+  if ! command -v "$tool" >/dev/null; then
+    echo "skipped: $tool is not installed"
+    exit 77
+  fi
+done
+if [ -z "${ORBALON_PRIVATE_BUS:-}" ]; then
+  exec env ORBALON_PRIVATE_BUS=1 dbus-run-session -- "$0" "$@" 2> >(grep -v 'fd limit' >&2)
+fi
+
+work=$(mktemp -d)
+pids=()
+cleanup() {
+  for pid in "${pids[@]}"; do kill "$pid" 2>/dev/null || true; done
+  wait 2>/dev/null || true
+  rm -rf "$work"
+}
+trap cleanup EXIT
+mkdir -p "$work/config" "$work/run"
+chmod 700 "$work/run"
+export XDG_CONFIG_HOME=$work/config XDG_RUNTIME_DIR=$work/run ORBALON_PLAYER_OUTPUT=null
+
+fail() {
+  echo "FAIL: $*"
+  echo "--- player's standard error:"
+  cat "$work/player.log" 2>/dev/null || true
+  exit 1
+}
+
+# Six seconds of 44.1 kHz stereo noise, tagged ID3v2.3 by the encoder itself.
+encode() {
+  head -c $((44100 * 4 * 6)) /dev/urandom |
+    lame --quiet -r -s 44.1 --bitwidth 16 --signed -m s -b 128 --id3v2-only \
+      --tt "$2" --ta "Кино" --tl "Группа крови" --tn "$3" - "$work/$1" 2>/dev/null
+}
+encode one.mp3 "Звезда по имени Солнце" 1
+encode two.mp3 "Спокойная ночь" 2
+printf 'one.mp3\ntwo.mp3\n' >"$work/album.m3u"
+
+ctl() { playerctl --player=orbalon "$@"; }
+player_property() {
+  dbus-send --session --print-reply=literal --dest=org.mpris.MediaPlayer2.orbalon \
+    /org/mpris/MediaPlayer2 org.freedesktop.DBus.Properties.Get \
+    string:org.mpris.MediaPlayer2.Player "string:$1" | awk '{ print $NF }'
+}
+# Waits up to five seconds until the command prints what is expected.
+expect() {
+  local want=$1 got=
+  shift
+  for _ in $(seq 50); do
+    got=$("$@" 2>&1) && [ "$got" = "$want" ] && return 0
+    sleep 0.1
+  done
+  fail "$* gave '$got', not '$want'"
+}
+# playerctl gives the position in seconds; the tests compare milliseconds.
+position_ms() { ctl position | awk '{ printf "%d\n", $1 * 1000 }'; }
+wait_position_over() {
+  for _ in $(seq 50); do
+    [ "$(position_ms)" -gt "$1" ] && return 0
+    sleep 0.1
+  done
+  fail "the position did not pass $1 ms (it is $(position_ms) ms)"
+}
+
+"$player" "$work/album.m3u" 2>"$work/player.log" &
+player_pid=$!
+pids+=($player_pid)
+expect Playing ctl status
+
+expect "Звезда по имени Солнце" ctl metadata xesam:title
+expect "Кино" ctl metadata xesam:artist
+expect "Группа крови" ctl metadata xesam:album
+expect 1 ctl metadata xesam:trackNumber
+expect "file://$work/one.mp3" ctl metadata xesam:url
+expect "'/org/mpris/MediaPlayer2/orbalon/track/0'" ctl metadata mpris:trackid
+length=$(ctl metadata mpris:length)
+[ "$length" -gt 5000000 ] && [ "$length" -lt 7000000 ] || fail "mpris:length is $length"
+echo "metadata: title, artist, album, number, url and length ($length us) as tagged"
+
+first=$(position_ms)
+wait_position_over "$first"
+echo "position advances: $first ms, then $(position_ms) ms"
+
+ctl pause
+expect Paused ctl status
+held=$(position_ms)
+sleep 0.3
+[ "$(position_ms)" -eq "$held" ] || fail "the position ran on while paused"
+ctl play
+expect Playing ctl status
+wait_position_over "$held"
+echo "pause holds the position at $held ms; play goes on"
+
+ctl position 4
+wait_position_over 3999
+[ "$(position_ms)" -lt 5500 ] || fail "set position to 4 s gave $(position_ms) ms"
+echo "set position 4 s: now at $(position_ms) ms"
+
+ctl next
+expect "Спокойная ночь" ctl metadata xesam:title
+expect "'/org/mpris/MediaPlayer2/orbalon/track/1'" ctl metadata mpris:trackid
+expect false player_property CanGoNext
+expect true player_property CanGoPrevious
+ctl previous
+expect "Звезда по имени Солнце" ctl metadata xesam:title
+echo "next and previous move over the playlist; at its end CanGoNext is false"
+
+ctl volume 0.25
+expect 0.250000 ctl volume
+echo "volume set to 0.25 and read back"
+
+# A pause through the window, as Orbalon sends it, is seen on the bus as a change.
+ctl --follow status >"$work/follow.log" 2>&1 &
+pids+=($!)
+expect Playing tail -n 1 "$work/follow.log"
+"$remote" pause
+expect Paused tail -n 1 "$work/follow.log"
+"$remote" pause
+expect Playing tail -n 1 "$work/follow.log"
+echo "pause and resume through the window messages: the bus follower saw Paused, then Playing"
+
+ctl stop
+expect Stopped ctl status
+expect 0 position_ms
+[ "$("$remote" position)" = -1 ] || fail "stopped, the window reports $("$remote" position)"
+echo "stop: Stopped on the bus, -1 through the window"
+
+dbus-send --session --print-reply --dest=org.mpris.MediaPlayer2.orbalon /org/mpris/MediaPlayer2 \
+  org.mpris.MediaPlayer2.Quit >/dev/null
+for _ in $(seq 50); do kill -0 "$player_pid" 2>/dev/null || break; sleep 0.1; done
+kill -0 "$player_pid" 2>/dev/null && fail "Quit did not end the player"
+wait "$player_pid" || fail "the player ended with status $?"
+echo "Quit ends the player with status 0"
+
+# Without a session bus the player says so once and plays on.
+DBUS_SESSION_BUS_ADDRESS=unix:path=$work/no-bus "$player" "$work/one.mp3" 2>"$work/player.log" &
+player_pid=$!
+pids+=($player_pid)
+for _ in $(seq 50); do [ "$("$remote" position)" -gt 0 ] && break; sleep 0.1; done
+[ "$("$remote" position)" -gt 0 ] || fail "without a bus the player did not play"
+"$remote" close
+wait "$player_pid" || true
+said=$(grep -c 'session bus' "$work/player.log" || true)
+[ "$said" -eq 1 ] || fail "without a bus the player said so $said times"
+echo "without a session bus: $(grep 'session bus' "$work/player.log")"
