@@ -1,0 +1,140 @@
+// What the engine hands its output: every decoded sample of consecutive tracks through one
+// stream, the volume applied, and a failing output taken at its word.
+
+#include "Mp3Fixture.h"
+#include "RecordingOutput.h"
+#include "Waiting.h"
+#include "player/Mp3Decoder.h"
+#include "player/PlayerEngine.h"
+#include "support/TempDir.h"
+
+#include <cstring>
+#include <gtest/gtest.h>
+
+namespace orbalon {
+namespace {
+
+using player_fixtures::Failing;
+using player_fixtures::MakeSineMp3;
+using player_fixtures::OutputRecord;
+using player_fixtures::RecordingOutput;
+using player_fixtures::SineMp3;
+using player_fixtures::WaitFor;
+using testing_support::TempDir;
+
+std::vector<char> DecodeWhole(const std::string& path) {
+    const auto decoder = Mp3Decoder::Open(path);
+    std::vector<char> sound;
+    std::vector<char> chunk(1 << 16);
+    while (const std::size_t filled = decoder->read(chunk))
+        sound.insert(sound.end(), chunk.begin(), chunk.begin() + static_cast<long>(filled));
+    return sound;
+}
+
+class EngineOutputTest : public testing::Test {
+protected:
+    // A fresh record, and an engine playing into it that keeps what it says.
+    std::unique_ptr<PlayerEngine> startEngine(Failing failing = {}) {
+        record = std::make_shared<OutputRecord>();
+        messages.clear();
+        auto engine = std::make_unique<PlayerEngine>();
+        EngineEvents events;
+        events.failed = [this](const std::string& message) {
+            std::lock_guard lock(record->mutex);
+            messages.push_back(message);
+        };
+        engine->run(std::make_unique<RecordingOutput>(record, failing), std::move(events));
+        return engine;
+    }
+    std::string track(const std::string& name, SineMp3 sine) {
+        return dir.write(name, MakeSineMp3(sine));
+    }
+
+    TempDir dir;
+    std::shared_ptr<OutputRecord> record;
+    // Under record's lock.
+    std::vector<std::string> messages;
+};
+
+TEST_F(EngineOutputTest, ConsecutiveTracksGiveEverySampleThroughOneStreamUnlessTheFormatChanges) {
+    struct Case {
+        SineMp3 second;
+        std::size_t streams;
+    };
+    for (const auto& [second, streams] :
+         {Case{{.seconds = 0.7, .kbps = 192}, 1}, Case{{.seconds = 0.7, .rate = 48000}, 2},
+          Case{{.seconds = 0.7, .channels = 1, .kbps = 64}, 2}}) {
+        SCOPED_TRACE(testing::Message() << second.rate << " Hz, " << second.channels << " ch");
+        const auto engine = startEngine();
+        const std::string a = track("a.mp3", {.seconds = 0.5});
+        const std::string b = track("b.mp3", second);
+        std::vector<char> expected = DecodeWhole(a);
+        const std::vector<char> tail = DecodeWhole(b);
+        expected.insert(expected.end(), tail.begin(), tail.end());
+
+        engine->replaceAndPlay({a, b});
+        ASSERT_TRUE(WaitFor([&] { return engine->state() == PlayState::Stopped; }));
+        std::lock_guard lock(record->mutex);
+        EXPECT_EQ(record->starts.size(), streams);
+        // Drained only where the stream ends: before a new format, and at the end.
+        EXPECT_EQ(record->drains, static_cast<int>(streams));
+        ASSERT_EQ(record->sound.size(), expected.size());
+        EXPECT_TRUE(record->sound == expected);
+    }
+}
+
+TEST_F(EngineOutputTest, VolumeScalesEverySample) {
+    const auto engine = startEngine();
+    const std::string a = track("a.mp3", {.seconds = 0.3});
+    const std::vector<char> decoded = DecodeWhole(a);
+    engine->setVolume(0.5);
+    engine->replaceAndPlay({a});
+    ASSERT_TRUE(WaitFor([&] { return engine->state() == PlayState::Stopped; }));
+    std::lock_guard lock(record->mutex);
+    ASSERT_EQ(record->sound.size(), decoded.size());
+    for (std::size_t at = 0; at < decoded.size(); at += sizeof(std::int16_t)) {
+        std::int16_t heard, original;
+        std::memcpy(&heard, &record->sound[at], sizeof heard);
+        std::memcpy(&original, &decoded[at], sizeof original);
+        ASSERT_EQ(heard, static_cast<std::int16_t>(original * 0.5)) << "at byte " << at;
+    }
+}
+
+TEST_F(EngineOutputTest, AFailingOutputIsReportedAndNoEntryIsPassedOverUnheard) {
+    struct Case {
+        const char* what;
+        Failing failing;
+    };
+    for (const auto& [what, failing] :
+         {Case{"first write, device broken", {1, false}},
+          Case{"midway, device broken", {20, false}}, Case{"first write, device gone", {1, true}},
+          Case{"midway, device gone", {20, true}}}) {
+        SCOPED_TRACE(what);
+        const auto engine = startEngine(failing);
+        const std::vector<std::string> album{track("1.mp3", {.seconds = 2.0}),
+                                             track("2.mp3", {.seconds = 2.0}),
+                                             track("3.mp3", {.seconds = 2.0})};
+        engine->replaceAndPlay(album);
+
+        if (failing.gone) {
+            // On through the silent sink, in real time, from where the sound was lost.
+            ASSERT_TRUE(WaitFor([&] { return engine->positionMs() > 200; }));
+            EXPECT_EQ(engine->state(), PlayState::Playing);
+        } else {
+            ASSERT_TRUE(WaitFor([&] { return engine->state() == PlayState::Stopped; }));
+            EXPECT_EQ(engine->positionMs(), -1);
+        }
+        EXPECT_EQ(engine->currentIndex(), 0u);
+        std::lock_guard lock(record->mutex);
+        EXPECT_EQ(record->writes, failing.atWrite);
+        EXPECT_EQ(record->writesAfterFailure, 0);
+        EXPECT_EQ(record->starts.size(), 1u);
+        ASSERT_EQ(messages.size(), 1u);
+        EXPECT_EQ(messages[0], std::string("the test device broke; ") +
+                                   (failing.gone ? "playing on silently, keeping time by the clock."
+                                                 : "stopped."));
+    }
+}
+
+} // namespace
+} // namespace orbalon

@@ -1,0 +1,37 @@
+#include "player/TrackMetadata.h"
+
+#include "support/TempDir.h"
+
+#include <gtest/gtest.h>
+
+namespace orbalon {
+namespace {
+
+using testing_support::TempDir;
+
+TEST(TrackMetadata, FileUrlsRoundTripAndOnlyLocalFileUrlsNamePaths) {
+    for (const std::string path : {"/music/a b/Кино – 01.mp3", "/x/100%/#?.mp3", "/plain.mp3"}) {
+        const std::string url = FileUrl(path);
+        EXPECT_TRUE(url.find_first_of(" #?") == std::string::npos) << url;
+        EXPECT_EQ(PathOfFileUrl(url), path) << url;
+    }
+    EXPECT_EQ(FileUrl("/a b"), "file:///a%20b");
+    EXPECT_EQ(PathOfFileUrl("file://localhost/a%2fb"), "/a/b");
+    for (const char* url : {"http://host/a.mp3", "file:relative.mp3", "file://other/a.mp3",
+                            "file:///a%2", "file:///a%zz", "file:///a%00b", "file://"})
+        EXPECT_EQ(PathOfFileUrl(url), std::nullopt) << url;
+}
+
+TEST(TrackMetadata, WithoutTagsTheTitleIsTheFileName) {
+    TempDir dir;
+    const std::string path = dir.write("Без тегов.mp3", "not even MPEG audio");
+    const TrackMetadata track = ReadTrackMetadata(path);
+    EXPECT_EQ(track.title, "Без тегов.mp3");
+    EXPECT_EQ(track.artist, "");
+    EXPECT_EQ(track.lengthMicroseconds, 0);
+    EXPECT_EQ(track.url, FileUrl(path));
+    EXPECT_EQ(ReadTrackMetadata(dir / "missing.mp3").title, "missing.mp3");
+}
+
+} // namespace
+} // namespace orbalon
