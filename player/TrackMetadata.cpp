@@ -23,7 +23,10 @@ std::optional<int> HexValue(char c) {
     return at == std::string_view::npos ? std::nullopt : std::optional<int>(static_cast<int>(at));
 }
 
+// A zero byte, written or escaped, would cut the name short wherever it is used.
 std::optional<std::string> Unescaped(std::string_view text) {
+    if (text.find('\0') != std::string_view::npos)
+        return std::nullopt;
     std::string out;
     for (std::size_t i = 0; i < text.size(); ++i) {
         if (text[i] != '%') {
@@ -32,7 +35,6 @@ std::optional<std::string> Unescaped(std::string_view text) {
         }
         const auto high = i + 2 < text.size() ? HexValue(text[i + 1]) : std::nullopt;
         const auto low = high ? HexValue(text[i + 2]) : std::nullopt;
-        // A zero byte would cut the name short wherever it is used.
         if (!low || (*high == 0 && *low == 0))
             return std::nullopt;
         out += static_cast<char>(*high * 16 + *low);

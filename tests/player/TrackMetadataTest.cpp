@@ -17,8 +17,10 @@ TEST(TrackMetadata, FileUrlsRoundTripAndOnlyLocalFileUrlsNamePaths) {
     }
     EXPECT_EQ(FileUrl("/a b"), "file:///a%20b");
     EXPECT_EQ(PathOfFileUrl("file://localhost/a%2fb"), "/a/b");
-    for (const char* url : {"http://host/a.mp3", "file:relative.mp3", "file://other/a.mp3",
-                            "file:///a%2", "file:///a%zz", "file:///a%00b", "file://"})
+    using namespace std::string_literals;
+    for (const std::string& url :
+         {"http://host/a.mp3"s, "file:relative.mp3"s, "file://other/a.mp3"s, "file:///a%2"s,
+          "file:///a%zz"s, "file:///a%00b"s, "file:///a\0b"s, "file://"s})
         EXPECT_EQ(PathOfFileUrl(url), std::nullopt) << url;
 }
 
