@@ -13,7 +13,7 @@ for tool in dbus-run-session playerctl dbus-send lame; do
   fi
 done
 if [ -z "${ORBALON_PRIVATE_BUS:-}" ]; then
-  exec env ORBALON_PRIVATE_BUS=1 dbus-run-session -- "$0" "$@" 2> >(grep -v 'fd limit' >&2)
+  exec env ORBALON_PRIVATE_BUS=1 dbus-run-session -- "$0" "$@" 2> >(grep -v '^dbus-daemon\[' >&2)
 fi
 
 work=$(mktemp -d)
@@ -100,10 +100,15 @@ expect Playing ctl status
 wait_position_over "$held"
 echo "pause holds the position at $held ms; play goes on"
 
+dbus-monitor --session "type='signal',interface='org.mpris.MediaPlayer2.Player',member='Seeked'" \
+  >"$work/seeked.log" 2>&1 &
+pids+=($!)
+sleep 0.3
 ctl position 4
 wait_position_over 3999
 [ "$(position_ms)" -lt 5500 ] || fail "set position to 4 s gave $(position_ms) ms"
-echo "set position 4 s: now at $(position_ms) ms"
+expect 1 grep -c 'int64 4000000' "$work/seeked.log"
+echo "set position 4 s: now at $(position_ms) ms, and Seeked said 4000000 us"
 
 ctl next
 expect "Спокойная ночь" ctl metadata xesam:title
@@ -113,6 +118,16 @@ expect true player_property CanGoPrevious
 ctl previous
 expect "Звезда по имени Солнце" ctl metadata xesam:title
 echo "next and previous move over the playlist; at its end CanGoNext is false"
+
+# The end of an entry is a change too: the next one's metadata is sent as it begins.
+ctl --follow metadata xesam:title >"$work/titles.log" 2>&1 &
+pids+=($!)
+expect "Звезда по имени Солнце" tail -n 1 "$work/titles.log"
+ctl position 5.5
+expect "Спокойная ночь" tail -n 1 "$work/titles.log"
+ctl previous
+expect "Звезда по имени Солнце" ctl metadata xesam:title
+echo "at the end of the first entry the bus follower saw the second one's title"
 
 ctl volume 0.25
 expect 0.250000 ctl volume
