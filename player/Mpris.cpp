@@ -394,10 +394,17 @@ std::optional<std::chrono::milliseconds> Mpris::timeout() const {
     return std::chrono::milliseconds(due > nowUs ? (due - nowUs + 999) / 1000 : 0);
 }
 
-void Mpris::process() {
-    while (sd_bus_process(bus_, nullptr) > 0) {
+bool Mpris::process() {
+    int r = 0;
+    while ((r = sd_bus_process(bus_, nullptr)) > 0) {
+    }
+    if (r < 0) {
+        std::cerr << "orbalon-player: the session bus went away (" << std::strerror(-r)
+                  << "); the desktop cannot see or steer the player any more.\n";
+        return false;
     }
     publishChanges();
+    return true;
 }
 
 void Mpris::publishChanges() {

@@ -37,8 +37,9 @@ public:
     // How long the loop may wait before process() is due anyway; nothing: until the descriptor
     // is ready.
     std::optional<std::chrono::milliseconds> timeout() const;
-    // Answers every call that has come and sends what is queued.
-    void process();
+    // Answers every call that has come and publishes the changes. False, said on standard error,
+    // when the connection to the bus has been lost: the loop then lets it be.
+    bool process();
     // Tells the bus what has changed since the last time.
     void publishChanges();
 

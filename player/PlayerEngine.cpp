@@ -135,6 +135,7 @@ void PlayerEngine::clearPlaylist() {
 void PlayerEngine::append(const std::vector<std::string>& names) {
     std::lock_guard lock(mutex_);
     playlist_.append(names);
+    notifyChanged();
 }
 
 void PlayerEngine::replaceAndPlay(const std::vector<std::string>& names) {
@@ -258,8 +259,8 @@ void PlayerEngine::openCurrent(std::unique_lock<std::mutex>& lock) {
     // Refused by the output, the entry is not to blame: it is not passed over. Cut short by a
     // command, the next round tries again.
     if (!started) {
-        if (output_->failure())
-            outputFailed();
+        if (const auto failure = output_->failure())
+            outputFailed(*failure);
         return;
     }
     decoder_ = std::move(decoder);
@@ -288,11 +289,14 @@ void PlayerEngine::applySeek(std::unique_lock<std::mutex>& lock) {
         seekTo_.reset();
     pending_ = {};
     // Dropping what is queued makes the jump heard at once.
-    if (!restartStreamAt(target) && output_->failure())
-        outputFailed();
+    if (!restartStreamAt(target))
+        if (const auto failure = output_->failure())
+            outputFailed(*failure);
 }
 
 void PlayerEngine::passOver() {
+    // A jump asked for belonged to the entry passed over.
+    seekTo_.reset();
     if (playlist_.move(direction_))
         ++request_;
     else
@@ -300,8 +304,7 @@ void PlayerEngine::passOver() {
     notifyChanged();
 }
 
-bool PlayerEngine::outputFailed() {
-    const OutputFailure failure = output_->failure().value_or(OutputFailure{"unknown failure"});
+bool PlayerEngine::outputFailed(const OutputFailure& failure) {
     const bool silently = failure.gone && output_->name() != "null";
     events_.failed(failure.what +
                    (silently ? "; playing on silently, keeping time by the clock." : "; stopped."));
@@ -348,10 +351,11 @@ void PlayerEngine::playChunk(std::unique_lock<std::mutex>& lock) {
     lock.lock();
     pending_ = pending_.subspan(taken);
     streamFrames_ += static_cast<std::int64_t>(taken / frameBytes);
-    if (!pending_.empty() && output_->failure()) {
-        outputFailed();
-        return;
-    }
+    if (!pending_.empty())
+        if (const auto failure = output_->failure()) {
+            outputFailed(*failure);
+            return;
+        }
     if (fading_ && pending_.empty() && fadedFrames_ >= framesToFade() && wanted == request_) {
         state_ = PlayState::Stopped;
         notifyChanged();
@@ -367,8 +371,9 @@ void PlayerEngine::finishTrack(std::unique_lock<std::mutex>& lock) {
     lock.lock();
     // Its end was not heard, but the entry itself was played: on through the silent sink, the
     // playlist goes on from the next entry.
-    if (!heard && output_->failure() && !outputFailed())
-        return;
+    if (!heard)
+        if (const auto failure = output_->failure(); failure && !outputFailed(*failure))
+            return;
     // A command that came while the end was being heard has the say.
     if (wanted != request_ || state_ != PlayState::Playing)
         return;

@@ -101,7 +101,7 @@ private:
     bool continueIntoNext(std::unique_lock<std::mutex>& lock);
     // Tells the user what failed, then goes on through the silent sink when the device has gone,
     // or stops. True when it goes on.
-    bool outputFailed();
+    bool outputFailed(const OutputFailure& failure);
     std::int64_t heardInEntryUs() const;
     // The entry in the last direction of travel, when the current one cannot be played.
     void passOver();

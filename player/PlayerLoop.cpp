@@ -74,8 +74,9 @@ void RunPlayerLoop(const sigset_t& endingSignals, ChangeSignal& changes, Mpris* 
             return;
         if (watched[1].revents)
             changes.clear();
-        if (mpris)
-            mpris->process();
+        // A lost bus is let go, so that its descriptor, readable for ever, is not polled again.
+        if (mpris && !mpris->process())
+            mpris = nullptr;
     }
 }
 
