@@ -143,6 +143,19 @@ expect Paused tail -n 1 "$work/follow.log"
 expect Playing tail -n 1 "$work/follow.log"
 echo "pause and resume through the window messages: the bus follower saw Paused, then Playing"
 
+ctl open "file://$work/two.mp3"
+expect "Спокойная ночь" ctl metadata xesam:title
+expect false player_property CanGoNext
+expect false player_property CanGoPrevious
+dbus-send --session --print-reply --dest=org.mpris.MediaPlayer2.orbalon /org/mpris/MediaPlayer2 \
+  org.mpris.MediaPlayer2.Player.OpenUri "string:http://example.invalid/a.mp3" \
+  >"$work/open.log" 2>&1 && fail "an http URI was taken"
+grep -q InvalidArgs "$work/open.log" || fail "an http URI gave: $(cat "$work/open.log")"
+ctl open "file://$work/album.m3u"
+expect "Звезда по имени Солнце" ctl metadata xesam:title
+expect true player_property CanGoNext
+echo "OpenUri: a file:// URI of a file or an .m3u becomes the playlist; http is refused"
+
 ctl stop
 expect Stopped ctl status
 expect 0 position_ms

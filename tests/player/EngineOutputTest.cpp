@@ -5,6 +5,7 @@
 #include "RecordingOutput.h"
 #include "Waiting.h"
 #include "player/Mp3Decoder.h"
+#include "player/NullOutput.h"
 #include "player/PlayerEngine.h"
 #include "support/TempDir.h"
 
@@ -134,6 +135,23 @@ TEST_F(EngineOutputTest, AFailingOutputIsReportedAndNoEntryIsPassedOverUnheard) 
                                    (failing.gone ? "playing on silently, keeping time by the clock."
                                                  : "stopped."));
     }
+}
+
+TEST_F(EngineOutputTest, SeekJumpsWithinTheEntryAndPastItsEndOnToTheNext) {
+    PlayerEngine engine;
+    engine.run(std::make_unique<NullOutput>());
+    engine.seek(1'000'000);
+    EXPECT_EQ(engine.status().jumps, 0u) << "stopped, there is nothing to jump in";
+    engine.replaceAndPlay({track("a.mp3", {.seconds = 3.0}), track("b.mp3", {.seconds = 3.0})});
+    ASSERT_TRUE(WaitFor([&] { return engine.positionMs() > 0; }));
+    engine.seek(2'000'000);
+    EXPECT_GE(engine.positionMs(), 2000);
+    ASSERT_TRUE(WaitFor([&] { return engine.positionMs() > 2000; }));
+    EXPECT_EQ(engine.currentIndex(), 0u);
+    engine.seek(60'000'000);
+    ASSERT_TRUE(WaitFor([&] { return engine.currentIndex() == 1u; }));
+    EXPECT_EQ(engine.state(), PlayState::Playing);
+    EXPECT_EQ(engine.status().jumps, 2u);
 }
 
 } // namespace
