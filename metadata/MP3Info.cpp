@@ -4,6 +4,9 @@
 
 #include <algorithm>
 #include <array>
+#include <cmath>
+#include <limits>
+#include <string_view>
 
 namespace orbalon {
 
@@ -28,7 +31,7 @@ constexpr std::array<std::array<std::array<std::uint16_t, 15>, 3>, 2> BitRateTab
 }};
 
 // Hz by version (1, 2) and frequency index, bits 3-2 of header byte 2 (....xx..); index 3 is
-// reserved. MPEG-2.5 has no row of its own: it reads as version 2.
+// reserved. MPEG-2.5 has no row of its own: it reads as version 2 at half these rates.
 constexpr std::array<std::array<std::uint16_t, 3>, 2> FrequencyTable{{
     {44100, 48000, 32000},
     {22050, 24000, 16000},
@@ -40,6 +43,66 @@ constexpr std::uint8_t kSyncRest = 0xE0;
 
 bool IsFrameStart(std::uint8_t byte0, std::uint8_t byte1) {
     return byte0 == kSyncByte && (byte1 & kSyncRest) == kSyncRest;
+}
+
+// Both version bits of header byte 1 (...xx...) clear: the MPEG-2.5 extension.
+bool IsMpeg25(std::uint8_t byte1) {
+    return (byte1 & 0x18) == 0;
+}
+
+std::uint32_t BigEndian32(std::span<const std::uint8_t> bytes, std::size_t at) {
+    return (std::uint32_t{bytes[at]} << 24) | (std::uint32_t{bytes[at + 1]} << 16) |
+           (std::uint32_t{bytes[at + 2]} << 8) | bytes[at + 3];
+}
+
+bool HasTag(std::span<const std::uint8_t> bytes, std::size_t at, std::string_view tag) {
+    return at + tag.size() <= bytes.size() &&
+           std::equal(tag.begin(), tag.end(), bytes.begin() + static_cast<std::ptrdiff_t>(at));
+}
+
+struct StreamCounts {
+    std::uint32_t frames = 0;
+    std::uint32_t bytes = 0;
+};
+
+constexpr std::size_t kHeaderBytes = 4;
+
+// A Xing/Info header follows the frame header, its CRC and the Layer III side information.
+std::size_t XingOffset(std::span<const std::uint8_t> frame) {
+    const bool version1 = (frame[1] & 0x08) != 0;
+    const bool mono = (frame[3] >> 6) == 3; // xx......: channel mode 3 is one channel
+    const bool protectedByCrc = (frame[1] & 0x01) == 0;
+    const std::size_t sideInfo = version1 ? (mono ? 17 : 32) : (mono ? 9 : 17);
+    return kHeaderBytes + (protectedByCrc ? 2 : 0) + sideInfo;
+}
+
+std::optional<StreamCounts> XingCounts(std::span<const std::uint8_t> frame) {
+    constexpr std::uint32_t kFramesField = 0x1;
+    constexpr std::uint32_t kBytesField = 0x2;
+    // "Info" is the same header written into a constant-rate stream: its frame's own rate is
+    // the stream's, and its counts, which take in the header frame, would put it a little off.
+    const std::size_t at = XingOffset(frame);
+    if (!HasTag(frame, at, "Xing") || at + 16 > frame.size())
+        return std::nullopt;
+    const std::uint32_t fields = BigEndian32(frame, at + 4);
+    if ((fields & kFramesField) == 0 || (fields & kBytesField) == 0)
+        return std::nullopt;
+    return StreamCounts{BigEndian32(frame, at + 8), BigEndian32(frame, at + 12)};
+}
+
+// A VBRI header stands 32 bytes after the frame header whatever the channels: its tag, then
+// version, delay and quality (two bytes each), the byte count and the frame count.
+std::optional<StreamCounts> VbriCounts(std::span<const std::uint8_t> frame) {
+    constexpr std::size_t at = kHeaderBytes + 32;
+    if (!HasTag(frame, at, "VBRI") || at + 18 > frame.size())
+        return std::nullopt;
+    return StreamCounts{BigEndian32(frame, at + 14), BigEndian32(frame, at + 10)};
+}
+
+unsigned SamplesPerFrame(const FrameHeader& header) {
+    if (header.Layer == 1)
+        return 384;
+    return header.Layer == 3 && header.MPEGver == 2 ? 576 : 1152;
 }
 
 std::uint64_t Id3v2TagSize(std::span<const std::uint8_t> head) {
@@ -62,6 +125,8 @@ std::optional<FrameHeader> DecodeFrameHeader(std::uint8_t byte1, std::uint8_t by
     h.Layer = static_cast<std::uint8_t>(4 - layerCode);
     h.BitRate = BitRateTable[h.MPEGver - 1][h.Layer - 1][bitRateIndex];
     h.Frequency = FrequencyTable[h.MPEGver - 1][frequencyIndex];
+    if (IsMpeg25(byte1))
+        h.Frequency /= 2;
     return h;
 }
 
@@ -80,44 +145,93 @@ std::optional<std::uint64_t> SearchStart(std::span<const std::uint8_t> head) {
 }
 
 std::optional<FrameHeader> FindFrameHeader(std::span<const std::uint8_t> window) {
+    const auto at = FindFrameStart(window);
+    if (!at)
+        return std::nullopt;
+    return DecodeFrameHeader(window[*at + 1], window[*at + 2]);
+}
+
+std::optional<std::size_t> FindFrameStart(std::span<const std::uint8_t> window) {
     const std::size_t last = std::min(window.size(), kSearchWindow - 1);
     for (std::size_t i = 0; i < last; ++i) {
         if (i + 1 >= window.size())
             return std::nullopt;
         if (!IsFrameStart(window[i], window[i + 1]))
             continue;
-        if (i + 2 >= window.size())
+        if (i + 2 >= window.size() || !DecodeFrameHeader(window[i + 1], window[i + 2]))
             return std::nullopt;
-        return DecodeFrameHeader(window[i + 1], window[i + 2]);
+        return i;
     }
     return std::nullopt;
 }
 
+std::optional<std::uint16_t> AverageBitRate(std::span<const std::uint8_t> frame,
+                                            const FrameHeader& header) {
+    if (frame.size() < kHeaderBytes)
+        return std::nullopt;
+    auto counts = header.Layer == 3 ? XingCounts(frame) : std::nullopt;
+    if (!counts)
+        counts = VbriCounts(frame);
+    if (!counts || counts->frames == 0)
+        return std::nullopt;
+    // bits / seconds / 1000, rounded: bytes * 8 * rate / (frames * samples) / 1000.
+    const double kbps = 8.0 * counts->bytes * header.Frequency /
+                        (static_cast<double>(counts->frames) * SamplesPerFrame(header)) / 1000.0;
+    const double rounded = std::round(kbps);
+    if (rounded < 1 || rounded > std::numeric_limits<std::uint16_t>::max())
+        return std::nullopt;
+    return static_cast<std::uint16_t>(rounded);
+}
+
 namespace {
 
-// A header right at the search start needs only its three bytes; the whole window is read only
-// when they are not one, so that no audio is read beyond the header in the usual file.
-constexpr std::size_t kProbeBytes = 3;
+// The search reads a file of size bytes through read(offset, into), which fills into from offset
+// and gives the count filled, fewer only at the end of the file.
 
-// The search over a file of size bytes, read through read(offset, into), which fills into from
-// offset and gives the count filled, fewer only at the end of the file.
+// The header of the frame at offset, its bit rate the stream's average when the frame holds a
+// variable-rate header. The frame's first kFrameProbe bytes come from those already read when
+// they hold them, else they are read again.
+template <typename Read>
+FrameHeader WithStreamBitRate(FrameHeader header, std::uint64_t size, std::uint64_t offset,
+                              std::span<const std::uint8_t> frame, Read& read) {
+    std::array<std::uint8_t, kFrameProbe> again{};
+    if (frame.size() < kFrameProbe && offset + frame.size() < size)
+        frame = std::span(again.data(), read(offset, std::span(again)));
+    header.BitRate = AverageBitRate(frame, header).value_or(header.BitRate);
+    return header;
+}
+
+// The first frame in bytes read from offset on.
+template <typename Read>
+std::optional<FrameHeader> FrameIn(std::span<const std::uint8_t> bytes, std::uint64_t size,
+                                   std::uint64_t offset, Read& read) {
+    const auto at = FindFrameStart(bytes);
+    if (!at)
+        return std::nullopt;
+    const auto frame = bytes.subspan(*at);
+    return WithStreamBitRate(*DecodeFrameHeader(frame[1], frame[2]), size, offset + *at, frame,
+                             read);
+}
+
+// The usual file has its frame right at the search start: a frame's first bytes are read there,
+// and the whole window only when they hold no frame start.
 template <typename Read>
 std::optional<FrameHeader> FirstFrameHeaderRead(std::uint64_t size, Read read) {
-    std::array<std::uint8_t, kHeadBytes> head{};
+    std::array<std::uint8_t, kFrameProbe> head{};
     const std::size_t headSize = read(0, std::span(head));
     const auto start = SearchStart(std::span(head.data(), headSize));
     if (!start || *start >= size)
         return std::nullopt;
     if (*start == 0)
-        return FindFrameHeader(std::span(head.data(), headSize));
+        return FrameIn(std::span(head.data(), headSize), size, 0, read);
     std::array<std::uint8_t, kSearchRead> window{};
-    std::size_t got = read(*start, std::span(window).first(kProbeBytes));
-    if (const auto h = FindFrameHeader(std::span(window.data(), got)))
-        return h;
-    if (got < kProbeBytes)
+    std::size_t got = read(*start, std::span(window).first(kFrameProbe));
+    if (auto found = FrameIn(std::span(window.data(), got), size, *start, read))
+        return found;
+    if (got < kFrameProbe)
         return std::nullopt;
     got += read(*start + got, std::span(window).subspan(got));
-    return FindFrameHeader(std::span(window.data(), got));
+    return FrameIn(std::span(window.data(), got), size, *start, read);
 }
 
 } // namespace

@@ -1,7 +1,8 @@
 #pragma once
 
 // The first MPEG audio frame header of a file: version, layer, sampling frequency and bit rate.
-// Nothing else is computed (no duration, no VBR header): the bit rate is that of the first frame.
+// The bit rate is that of the first frame, unless that frame is a variable-rate stream's Xing or
+// VBRI header counting its frames and bytes: then it is the stream's average.
 
 #include <cstddef>
 #include <cstdint>
@@ -19,6 +20,8 @@ inline constexpr std::size_t kSearchWindow = 2400;
 inline constexpr std::size_t kSearchRead = kSearchWindow + 1;
 // The file's first bytes, enough for an ID3v2 tag header.
 inline constexpr std::size_t kHeadBytes = 10;
+// A frame's first bytes, enough for the counts of a Xing or VBRI header inside it.
+inline constexpr std::size_t kFrameProbe = 64;
 
 struct FrameHeader {
     std::uint8_t MPEGver = 0;
@@ -28,7 +31,8 @@ struct FrameHeader {
 };
 
 // Header bytes 1 and 2 (byte 0 being the 0xFF); nothing for a reserved layer, a free-format or
-// invalid bit-rate index, or the reserved frequency index.
+// invalid bit-rate index, or the reserved frequency index. MPEG-2.5 reads as version 2 at its
+// own frequency, half the MPEG-2 one.
 std::optional<FrameHeader> DecodeFrameHeader(std::uint8_t byte1, std::uint8_t byte2);
 
 // Where the frame-start search begins, from the file's first kHeadBytes (fewer for a short file):
@@ -41,8 +45,19 @@ std::optional<std::uint64_t> SearchStart(std::span<const std::uint8_t> head);
 // when there is none, when the bytes end inside the header, or when that header is invalid.
 std::optional<FrameHeader> FindFrameHeader(std::span<const std::uint8_t> window);
 
+// Where in the window FindFrameHeader finds its frame start, when it finds a valid header.
+std::optional<std::size_t> FindFrameStart(std::span<const std::uint8_t> window);
+
+// The stream's average bit rate in whole kbit/s from the Xing or VBRI header of its first frame
+// (the frame's bytes from its 0xFF on, header the frame's decoded header). Nothing when the
+// frame holds no such header, one without both the frame and the byte count, or the "Info"
+// header of a constant-rate stream.
+std::optional<std::uint16_t> AverageBitRate(std::span<const std::uint8_t> frame,
+                                            const FrameHeader& header);
+
 // The first frame header of the file whose bytes these are, read exactly as TMP3Info::Get reads
-// a file: the head, then from the search start three bytes and only if need be the window.
+// a file: the head, then from the search start a frame's first bytes and only if need be the
+// window. Its bit rate is the stream's average where AverageBitRate gives one.
 std::optional<FrameHeader> FirstFrameHeader(std::span<const std::uint8_t> file);
 
 } // namespace mpeg

@@ -1,4 +1,5 @@
-// The first frame header of a file's bytes, through the very reading TMP3Info::Get does.
+// The first frame header of a file's bytes, through the very reading TMP3Info::Get does, the
+// average bit rate of a variable-rate header included.
 
 #include "metadata/MP3Info.h"
 

@@ -49,7 +49,7 @@ const std::map<std::string, std::pair<Mpeg, const char*>> kMpegDifferences{
      {kNoHeader, "the tag's stated size is 2 bytes too large, so the search starts inside the "
                  "first frame, whose first frame start is invalid"}},
     {"musicmetadata-issue-453.mp3",
-     {{"2", "3", "8", "16000"},
+     {{"2", "3", "8", "8000"},
       "MPEG-2.5 at 8000 Hz, found after the zero bytes; only the header is needed, not a whole "
       "frame, and MPEG-2.5 reads as MPEG-2"}},
     {"taglib-unsynch.id3",
@@ -103,15 +103,17 @@ Mpeg OurMpeg(const std::string& path) {
             std::to_string(info.Frequency)};
 }
 
-// The peers name MPEG-2.5 as such, with its own frequencies; we read it as MPEG-2, whose
-// frequencies are twice as high.
+// The peers name MPEG-2.5 as such; we call it MPEG-2, at its own frequency. The bit rate is the
+// first frame's, except in a stream that a Xing or VBRI header marks as variable (mutagen says
+// so), where it is the average TagLib reads from that header's counts.
 Mpeg PeerMpeg(const Row& row) {
+    const std::string& mode = row.at("bitrate_mode.mutagen");
+    const bool variable = mode == "VBR" || mode == "ABR";
     Mpeg m{row.at("mpeg_version.mpg123"), row.at("layer.mpg123"),
-           row.at("first_frame_bitrate_kbps.mpg123"), row.at("sample_rate.mpg123")};
-    if (m.version == "2.5") {
+           row.at(variable ? "file_bitrate_kbps.taglib" : "first_frame_bitrate_kbps.mpg123"),
+           row.at("sample_rate.mpg123")};
+    if (m.version == "2.5")
         m.version = "2";
-        m.frequency = std::to_string(2 * std::stoi(m.frequency));
-    }
     return m;
 }
 

@@ -65,7 +65,11 @@ TEST(MP3Info, DecodesTheFirstFrameHeader) {
         {"MPEG-1 Layer II", FrameHeader(0xFD, 0x90), {1, 2, 160, 44100}},
         {"MPEG-1 Layer I index 14", FrameHeader(0xFF, 0xE4), {1, 1, 448, 48000}},
         {"MPEG-2 Layer I", FrameHeader(0xF7, 0x98), {2, 1, 144, 16000}},
-        {"MPEG-2.5 reads as version 2", FrameHeader(0xE3, 0x90), {2, 3, 80, 22050}},
+        {"MPEG-2.5 reads as version 2 at its own frequency",
+         FrameHeader(0xE3, 0x90),
+         {2, 3, 80, 11025}},
+        {"MPEG-2.5 12000 Hz", FrameHeader(0xE3, 0x94), {2, 3, 80, 12000}},
+        {"MPEG-2.5 8000 Hz", FrameHeader(0xE3, 0x98), {2, 3, 80, 8000}},
         {"reserved version reads as 1", FrameHeader(0xEB, 0x90), {1, 3, 128, 44100}},
         {"reserved layer", FrameHeader(0xF9, 0x90), kFails},
         {"free format", FrameHeader(0xFB, 0x00), kFails},
@@ -102,6 +106,63 @@ TEST(MP3Info, DecodesTheFirstFrameHeader) {
         EXPECT_EQ(ReadFile(dir.write("t.mp3", c.file)), c.expected) << c.name;
         EXPECT_EQ(ReadBytes(c.file), c.expected) << c.name << ", from the bytes";
     }
+}
+
+TEST(MP3Info, AVariableRateHeaderGivesTheStreamsAverage) {
+    // 300,000 bytes in 1000 frames of 1152 samples at 44100 Hz: 91.875 kbit/s.
+    const std::string xing = XingHeader("Xing", 0x3, 1000, 300'000);
+    const std::string padding(200, '\0');
+    struct Case {
+        const char* name;
+        std::string file;
+        Expected expected;
+    } cases[] = {
+        {"MPEG-1 stereo", FrameStart(0xFB, 0x90, 0x00, 36, xing) + padding, {1, 3, 92, 44100}},
+        {"MPEG-1 mono", FrameStart(0xFB, 0x90, 0xC0, 21, xing) + padding, {1, 3, 92, 44100}},
+        {"MPEG-2 stereo", FrameStart(0xF3, 0x90, 0x40, 21, xing) + padding, {2, 3, 92, 22050}},
+        {"MPEG-2 mono", FrameStart(0xF3, 0x90, 0xC0, 13, xing) + padding, {2, 3, 92, 22050}},
+        {"MPEG-2.5", FrameStart(0xE3, 0x90, 0x00, 21, xing) + padding, {2, 3, 46, 11025}},
+        {"after the CRC", FrameStart(0xFA, 0x90, 0x00, 38, xing) + padding, {1, 3, 92, 44100}},
+        {"with the table of contents",
+         FrameStart(0xFB, 0x90, 0x00, 36, XingHeader("Xing", 0xF, 1000, 300'000)) + padding,
+         {1, 3, 92, 44100}},
+        {"VBRI",
+         FrameStart(0xFB, 0x90, 0x00, 36, VbriHeader(300'000, 1000)) + padding,
+         {1, 3, 92, 44100}},
+        {"after a tag and junk",
+         Id3v2Header(4) + Junk(54) + FrameStart(0xFB, 0x90, 0x00, 36, xing) + padding,
+         {1, 3, 92, 44100}},
+        {"frame at the end of the search window",
+         Junk(2390) + FrameStart(0xFB, 0x90, 0x00, 36, xing) + padding,
+         {1, 3, 92, 44100}},
+        {"Info keeps the constant rate",
+         FrameStart(0xFB, 0x90, 0x00, 36, XingHeader("Info", 0x3, 1000, 300'000)) + padding,
+         {1, 3, 128, 44100}},
+        {"no byte count",
+         FrameStart(0xFB, 0x90, 0x00, 36, XingHeader("Xing", 0x1, 1000, 0)) + padding,
+         {1, 3, 128, 44100}},
+        {"no frame count",
+         FrameStart(0xFB, 0x90, 0x00, 36, XingHeader("Xing", 0x2, 0, 300'000)) + padding,
+         {1, 3, 128, 44100}},
+        {"zero frames",
+         FrameStart(0xFB, 0x90, 0x00, 36, XingHeader("Xing", 0x3, 0, 300'000)) + padding,
+         {1, 3, 128, 44100}},
+        {"beyond any bit rate",
+         FrameStart(0xFB, 0x90, 0x00, 36, XingHeader("Xing", 0x3, 1, 0xFFFFFFFF)) + padding,
+         {1, 3, 128, 44100}},
+        {"where a mono frame has it",
+         FrameStart(0xFB, 0x90, 0x00, 21, xing) + padding,
+         {1, 3, 128, 44100}},
+        {"in a Layer II frame",
+         FrameStart(0xFD, 0x90, 0x00, 36, xing) + padding,
+         {1, 2, 160, 44100}},
+        {"counts cut off by the end of the file",
+         FrameStart(0xFB, 0x90, 0x00, 36, xing.substr(0, 12)),
+         {1, 3, 128, 44100}},
+    };
+    TempDir dir;
+    for (const auto& c : cases)
+        EXPECT_EQ(ReadFile(dir.write("t.mp3", c.file)), c.expected) << c.name;
 }
 
 TEST(MP3Info, TheSearchWindowEndsAfter2399Bytes) {

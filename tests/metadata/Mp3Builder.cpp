@@ -30,6 +30,28 @@ std::string Mpeg1Layer3Header() {
     return FrameHeader(0xFB, 0x90);
 }
 
+std::string FrameStart(std::uint8_t byte1, std::uint8_t byte2, std::uint8_t byte3,
+                       std::size_t offset, std::string_view content) {
+    std::string frame{'\xFF', static_cast<char>(byte1), static_cast<char>(byte2),
+                      static_cast<char>(byte3)};
+    frame.resize(offset, '\0');
+    return frame + std::string(content);
+}
+
+std::string XingHeader(std::string_view tag, std::uint32_t flags, std::uint32_t frames,
+                       std::uint32_t bytes) {
+    std::string header = std::string(tag) + BigEndian32(flags);
+    if (flags & 0x1)
+        header += BigEndian32(frames);
+    if (flags & 0x2)
+        header += BigEndian32(bytes);
+    return header;
+}
+
+std::string VbriHeader(std::uint32_t bytes, std::uint32_t frames) {
+    return std::string("VBRI\0\x01\0\0\0\x4B", 10) + BigEndian32(bytes) + BigEndian32(frames);
+}
+
 std::string Id3v2Frame(std::string_view id, std::string_view content) {
     return std::string(id) + BigEndian32(static_cast<std::uint32_t>(content.size())) +
            std::string(2, '\0') + std::string(content);

@@ -13,6 +13,15 @@ namespace metadata_fixtures {
 std::string FrameHeader(std::uint8_t byte1, std::uint8_t byte2);
 // An MPEG-1 Layer III 128 kbit/s 44100 Hz header.
 std::string Mpeg1Layer3Header();
+// The start of a frame: the header 0xFF b1 b2 b3, zeros up to offset, then content.
+std::string FrameStart(std::uint8_t byte1, std::uint8_t byte2, std::uint8_t byte3,
+                       std::size_t offset, std::string_view content);
+// A Xing header: its tag ("Xing" or "Info"), the flags, and the counts the flags announce
+// (bit 0 the frames, bit 1 the bytes).
+std::string XingHeader(std::string_view tag, std::uint32_t flags, std::uint32_t frames,
+                       std::uint32_t bytes);
+// A VBRI header: version 1, no delay, quality 75, the byte and the frame count.
+std::string VbriHeader(std::uint32_t bytes, std::uint32_t frames);
 
 // An ID3v2.3 frame: id, plain big-endian content size, no flags, content.
 std::string Id3v2Frame(std::string_view id, std::string_view content);

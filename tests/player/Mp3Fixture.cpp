@@ -29,9 +29,14 @@ std::string MakeSineMp3(const SineMp3& sine) {
     lame_set_out_samplerate(lame, sine.rate);
     lame_set_num_channels(lame, sine.channels);
     lame_set_mode(lame, sine.channels == 1 ? MONO : JOINT_STEREO);
-    lame_set_brate(lame, sine.kbps);
+    if (sine.vbrQuality) {
+        lame_set_VBR(lame, vbr_default);
+        lame_set_VBR_quality(lame, static_cast<float>(*sine.vbrQuality));
+    } else {
+        lame_set_brate(lame, sine.kbps);
+    }
     lame_set_quality(lame, 7);
-    lame_set_bWriteVbrTag(lame, 0);
+    lame_set_bWriteVbrTag(lame, sine.xingHeader ? 1 : 0);
     if (lame_init_params(lame) < 0) {
         lame_close(lame);
         throw std::runtime_error("LAME refuses the fixture's parameters");
@@ -49,6 +54,9 @@ std::string MakeSineMp3(const SineMp3& sine) {
             lame_encode_flush(lame, out.data() + size, static_cast<int>(out.size()) - size);
         size = flushed < 0 ? flushed : size + flushed;
     }
+    // The encoder leaves the first frame blank for the header, which it can only count now.
+    if (size >= 0 && sine.xingHeader)
+        lame_get_lametag_frame(lame, out.data(), static_cast<std::size_t>(size));
     lame_close(lame);
     if (size < 0)
         throw std::runtime_error("LAME cannot encode the fixture");

@@ -2,6 +2,7 @@
 
 // Real MP3 files for the player's tests and benchmarks, encoded with LAME from a sine wave.
 
+#include <optional>
 #include <string>
 
 namespace player_fixtures {
@@ -11,6 +12,10 @@ struct SineMp3 {
     int rate = 44100;
     int channels = 2;
     int kbps = 128;
+    // 0 (best) to 9 for a variable rate; kbps is then unused.
+    std::optional<int> vbrQuality = std::nullopt;
+    // The first frame a Xing header ("Info" at a constant rate) counting the stream's frames.
+    bool xingHeader = false;
 };
 
 // The bytes of an MP3 stream holding the sine wave described.
