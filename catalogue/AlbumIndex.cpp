@@ -95,7 +95,8 @@ AlbumYearLookup::AlbumYearLookup(const std::vector<std::string>& yearIndex) {
 }
 
 std::string AlbumYearLookup::YearOf(std::string_view folder) const {
-    const auto found = yearByName_.find(UpperCaseRus(folder));
+    // albums.txt is decoded text; the folder's name may be Windows-1251 bytes.
+    const auto found = yearByName_.find(UpperCaseRus(DecodeText(folder)));
     if (found != yearByName_.end() && !found->second.empty())
         return found->second;
     return YearFromName(folder);

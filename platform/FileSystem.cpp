@@ -2,6 +2,7 @@
 
 #include "platform/Descriptors.h"
 #include "util/ExtSys.h"
+#include "util/TextCodec.h"
 
 #include <algorithm>
 #include <cerrno>
@@ -14,8 +15,10 @@ namespace orbalon {
 
 namespace {
 
+// A name on disk may be Windows-1251 bytes from a Windows disk or an old archive: it compares
+// as the text it decodes to, so that it meets the same name spelled in UTF-8.
 std::string Key(std::string_view name) {
-    return UpperCaseRus(name);
+    return UpperCaseRus(DecodeText(name));
 }
 
 bool StatFollowing(const std::string& path, struct stat& st) {

@@ -2,7 +2,8 @@
 
 // The file system as the collection expects it: names compare without regard to letter case,
 // folders list in name order, names beginning with "." are hidden, and every file is opened for
-// reading only.
+// reading only. A name compares as its decoded text (a name that is not UTF-8 is Windows-1251),
+// while files open by the bytes on disk.
 
 #include "platform/Descriptors.h"
 

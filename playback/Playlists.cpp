@@ -2,8 +2,6 @@
 
 #include "platform/FileSystem.h"
 
-#include <utility>
-
 namespace orbalon {
 
 std::vector<std::string> PlaylistCandidates(std::string_view albumDir, std::string_view albumName) {
@@ -13,9 +11,10 @@ std::vector<std::string> PlaylistCandidates(std::string_view albumDir, std::stri
 
 std::optional<std::string> FindAlbumPlaylist(std::string_view albumDir,
                                              std::string_view albumName) {
-    for (std::string& path : PlaylistCandidates(albumDir, albumName)) {
+    // The album's shown name is decoded text: the player is handed the name on disk.
+    for (const std::string& path : PlaylistCandidates(albumDir, albumName)) {
         if (FileExists(path))
-            return std::move(path);
+            return ResolvePath(path);
     }
     return std::nullopt;
 }

@@ -14,7 +14,7 @@ namespace orbalon {
 // ".m3u", each appended to albumDir (which ends in "/").
 std::vector<std::string> PlaylistCandidates(std::string_view albumDir, std::string_view albumName);
 
-// The first candidate that is a file; nothing when none is.
+// The first candidate that is a file, by its name on disk; nothing when none is.
 std::optional<std::string> FindAlbumPlaylist(std::string_view albumDir, std::string_view albumName);
 
 } // namespace orbalon

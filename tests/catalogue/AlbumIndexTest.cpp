@@ -1,11 +1,13 @@
 #include "catalogue/AlbumIndex.h"
 
 #include "catalogue/FolderScan.h"
+#include "support/Cp1251.h"
 #include "support/TempDir.h"
 
 #include <gtest/gtest.h>
 
 using namespace orbalon;
+using testing_support::Cp1251;
 using testing_support::TempDir;
 
 namespace {
@@ -178,6 +180,19 @@ TEST(AlbumIndex, FolderNamesCopiedFromWindowsShowDecoded) {
     const AlbumIndex index = BuildAlbumIndex(dir / "Artist", "Albums");
     EXPECT_EQ(index.AlbumFolders, (Names{star, with})); // the folders keep their own bytes
     EXPECT_EQ(index.ChooserEntries(), (Names{"Звезда", "С кем ты?"}));
+}
+
+TEST(AlbumIndex, AWindowsTreeFindsItsAlbumsFolderAndYears) {
+    // The albums folder, the album folders and albums.txt all in Windows-1251; the keys of
+    // albums.txt in another letter case.
+    TempDir dir;
+    const std::string albums = "Artist/" + Cp1251("Альбомы") + "/";
+    dir.mkdir(albums + Cp1251("Три"));
+    dir.mkdir(albums + Cp1251("Ёлка"));
+    dir.write(albums + "albums.txt", Cp1251("ТРИ=1977\r\nёлка=1980\r\n"));
+    const AlbumIndex index = BuildAlbumIndex(dir / "Artist", "Альбомы");
+    EXPECT_EQ(index.AlbumFolders, (Names{Cp1251("Три"), Cp1251("Ёлка")}));
+    EXPECT_EQ(index.AlbumYears, (Names{"1977", "1980"}));
 }
 
 TEST(AlbumIndex, MediaButtons) {

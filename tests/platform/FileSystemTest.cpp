@@ -1,5 +1,6 @@
 #include "platform/FileSystem.h"
 
+#include "support/Cp1251.h"
 #include "support/TempDir.h"
 
 #include <algorithm>
@@ -10,6 +11,7 @@
 #include <unistd.h>
 
 using namespace orbalon;
+using testing_support::Cp1251;
 using testing_support::TempDir;
 
 namespace {
@@ -73,6 +75,28 @@ TEST(FileSystem, ListingIsByNameWhateverTheOrderOfCreation) {
     EXPECT_LT(pos("ё"), pos("а")); // Ё sorts before А, as its code does
     EXPECT_LT(pos("а"), pos("Б"));
     EXPECT_LT(pos("Б"), pos("Я"));
+}
+
+TEST(FileSystem, WindowsNamesCompareAsTheirTextAndOpenByTheirBytes) {
+    TempDir dir;
+    const std::string aa = Cp1251("Аа"), vv = Cp1251("Вв");
+    for (const std::string& name : {vv, std::string("Бб"), aa, Cp1251("аб")})
+        dir.mkdir(name);
+    EXPECT_EQ(Names(ListFolder(dir.path())),
+              (std::vector<std::string>{aa, Cp1251("аб"), "Бб", vv}));
+
+    const std::string onDisk = dir.write(
+        aa + "/" + Cp1251("Альбомы") + "/" + Cp1251("Тексты") + "/" + Cp1251("Песня.txt"), "слова");
+    for (const char* asked : {"аа/альбомы/тексты/песня.txt", "АА/АЛЬБОМЫ/ТЕКСТЫ/ПЕСНЯ.TXT"}) {
+        EXPECT_EQ(ResolvePath(dir / asked), onDisk) << asked;
+        EXPECT_TRUE(FileExists(dir / asked)) << asked;
+        EXPECT_EQ(ReadFileBytes(dir / asked, 100), "слова") << asked;
+    }
+    EXPECT_TRUE(DirectoryExists(dir / "Аа/Альбомы"));
+    // And a UTF-8 name is found from its Windows-1251 spelling.
+    EXPECT_EQ(ResolvePath(dir / Cp1251("бб")), dir / "Бб");
+    const FolderListing songs(dir / "Аа/Альбомы/Тексты");
+    EXPECT_EQ(songs.FileNamed("ПЕСНЯ.txt"), Cp1251("Песня.txt"));
 }
 
 TEST(FileSystem, HiddenNamesNeverAppearAndKindsAreTold) {

@@ -1,5 +1,6 @@
 #include "playback/Playlists.h"
 
+#include "support/Cp1251.h"
 #include "support/TempDir.h"
 
 #include <gtest/gtest.h>
@@ -7,6 +8,7 @@
 namespace orbalon {
 namespace {
 
+using testing_support::Cp1251;
 using testing_support::TempDir;
 
 TEST(Playlists, CandidatesInTheirOrder) {
@@ -38,6 +40,13 @@ TEST(Playlists, TheFirstExistingCandidateWins) {
         else
             EXPECT_EQ(found, std::nullopt);
     }
+}
+
+TEST(Playlists, AnAlbumNamedInWindows1251FindsItsPlaylistByItsName) {
+    TempDir album;
+    const std::string onDisk = album.write(Cp1251("Лучшее.m3u"), "#EXTM3U\n");
+    EXPECT_EQ(FindAlbumPlaylist(album.path() + "/", "Лучшее"), onDisk);
+    EXPECT_EQ(FindAlbumPlaylist(album.path() + "/", "ЛУЧШЕЕ"), onDisk);
 }
 
 TEST(Playlists, AFolderOfTheNameIsNoPlaylist) {
