@@ -288,10 +288,9 @@ void TForm1::BindEvents() {
     connect(Timer1, &QTimer::timeout, this, Guarded([this] { Timer1Timer(); }));
     connect(Timer2, &QTimer::timeout, this, Guarded([this] { Timer2Timer(); }));
     connect(ButtonsHintTimer, &QTimer::timeout, this, Guarded([this] { ButtonsHintTimerTimer(); }));
-    ButtonsImage->installEventFilter(this);
-    TextMemo->viewport()->installEventFilter(this);
-    MP3InfoBox->installEventFilter(this);
-    // Key preview: the window sees every key before the focused control.
+    // Key preview: the window sees every key before the focused control. This one filter also
+    // sees the strip's, the lyrics' and the information box's pointer events; a filter of their
+    // own as well would run each command twice.
     qApp->installEventFilter(this);
 }
 
@@ -423,9 +422,12 @@ void TForm1::DispatchKey(QObject* watched, QEvent* event) {
 void TForm1::DispatchMouseMove(QObject* watched, QEvent* event) {
     auto* mouse = static_cast<QMouseEvent*>(event);
     const QPoint p = mouse->position().toPoint();
+    // Only the controls that forward to the strip: the move reaches the window first, and an
+    // empty shift state taken from there would set the hovered button before the strip sees the
+    // Alt key.
     if (watched == ButtonsImage)
         ButtonsImageMouseMove(mouse->modifiers(), p.x(), p.y());
-    else
+    else if (watched == TextMemo->viewport() || watched == MP3InfoBox)
         FormMouseMove(mouse->modifiers(), p.x(), p.y());
 }
 
