@@ -311,8 +311,10 @@ void TForm1::FormCreate() {
         MainBox->setCurrentIndex(0);
         MainBoxChange();
     } else {
-        MainBox->addItem(QString::fromUtf8("Исполнители не обнаружены!"));
+        // Adding the first entry selects it and puts its text in the field: the sample name is
+        // taken before.
         const QString sample = MainBox->currentText();
+        MainBox->addItem(QString::fromUtf8("Исполнители не обнаружены!"));
         MainBox->setCurrentIndex(-1);
         MainBox->setEditText(sample.isEmpty() ? QString::fromUtf8("Исполнитель") : sample);
     }

@@ -1,0 +1,39 @@
+// A collection with no artist folder: the artist chooser lists its one notice, selects nothing
+// and keeps the sample artist name in its field.
+
+#include "WindowFixture.h"
+
+#include <QComboBox>
+#include <QLineEdit>
+#include <filesystem>
+#include <functional>
+
+using namespace orbalon;
+using testing_support::TempDir;
+using testing_support::WindowTest;
+
+using EmptyCollection = WindowTest;
+
+TEST_F(EmptyCollection, TheChooserListsTheNoticeAndKeepsTheSampleName) {
+    const struct Case {
+        const char* what;
+        std::function<void(const TempDir&)> make;
+    } cases[] = {
+        {"no collection root", [](const TempDir&) {}},
+        {"an empty root", [](const TempDir& program) { program.mkdir("mp3"); }},
+        {"plain files only", [](const TempDir& program) { program.write("mp3/readme.txt", "x"); }},
+        {"hidden folders only",
+         [](const TempDir& program) { program.mkdir("mp3/.Исполнитель/Альбомы"); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::filesystem::remove_all(program / "mp3");
+        c.make(program);
+        TForm1& f = OpenWindow();
+        ASSERT_EQ(f.MainBox->count(), 1);
+        EXPECT_EQ(f.MainBox->itemText(0), QString::fromUtf8("Исполнители не обнаружены!"));
+        EXPECT_EQ(f.MainBox->currentIndex(), -1);
+        EXPECT_EQ(f.MainBox->currentText(), QString::fromUtf8("Исполнитель"));
+        EXPECT_EQ(f.MainBox->lineEdit()->text(), QString::fromUtf8("Исполнитель"));
+    }
+}
