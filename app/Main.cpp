@@ -280,6 +280,12 @@ void TForm1::BindEvents() {
                 if (!std::exchange(rowChangedByPress_, false))
                     TracksListClick();
             }));
+    // As a list box of one selection, the list never loses it: Ctrl+click or Ctrl+Space on the
+    // selected row would leave a focus frame that the commands would take for the selection.
+    connect(TracksList, &QListWidget::itemSelectionChanged, this, [this] {
+        if (TracksList->selectedItems().isEmpty() && TracksList->currentItem() != nullptr)
+            TracksList->currentItem()->setSelected(true);
+    });
     connect(TracksList, &QListWidget::itemDoubleClicked, this,
             Guarded([this] { TracksListDblClick(); }));
     connect(DM_Button1, &TDM_Button::clicked, this, Guarded([this] { xpButton1Click(); }));
