@@ -15,13 +15,6 @@ using testing_support::WindowTest;
 
 namespace {
 
-QStringList Entries(const QComboBox& box) {
-    QStringList entries;
-    for (int i = 0; i < box.count(); ++i)
-        entries << box.itemText(i);
-    return entries;
-}
-
 class WindowsNamedTree : public WindowTest {
 protected:
     WindowsNamedTree() {
@@ -39,8 +32,11 @@ protected:
 
 TEST_F(WindowsNamedTree, ArtistsSortAsTheirTextAndTheAlbumOpens) {
     TForm1Probe& f = OpenWindow();
-    EXPECT_EQ(Entries(*f.MainBox), (QStringList{"Аа", "Бб"}));
-    EXPECT_EQ(Entries(*f.AlbumBox), (QStringList{"Три"}));
+    ASSERT_EQ(f.MainBox->count(), 2);
+    EXPECT_EQ(f.MainBox->itemText(0), "Аа");
+    EXPECT_EQ(f.MainBox->itemText(1), "Бб");
+    ASSERT_EQ(f.AlbumBox->count(), 1);
+    EXPECT_EQ(f.AlbumBox->itemText(0), "Три");
     EXPECT_EQ(f.YearLabel->text(), "Год выпуска: 1977");
     ASSERT_EQ(f.TracksList->count(), 1);
     EXPECT_EQ(f.TracksList->item(0)->text(), "1.     Песня");

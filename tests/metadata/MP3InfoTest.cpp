@@ -112,43 +112,37 @@ TEST(MP3Info, AVariableRateHeaderGivesTheStreamsAverage) {
     // 300,000 bytes in 1000 frames of 1152 samples at 44100 Hz: 91.875 kbit/s.
     const std::string xing = XingHeader("Xing", 0x3, 1000, 300'000);
     const std::string padding(200, '\0');
+    // An MPEG-1 Layer III 128 kbit/s stereo frame whose header stands where it belongs.
+    const auto stereoFrame = [&](const std::string& header) {
+        return FrameStart(0xFB, 0x90, 0x00, 36, header) + padding;
+    };
     struct Case {
         const char* name;
         std::string file;
         Expected expected;
     } cases[] = {
-        {"MPEG-1 stereo", FrameStart(0xFB, 0x90, 0x00, 36, xing) + padding, {1, 3, 92, 44100}},
+        {"MPEG-1 stereo", stereoFrame(xing), {1, 3, 92, 44100}},
         {"MPEG-1 mono", FrameStart(0xFB, 0x90, 0xC0, 21, xing) + padding, {1, 3, 92, 44100}},
         {"MPEG-2 stereo", FrameStart(0xF3, 0x90, 0x40, 21, xing) + padding, {2, 3, 92, 22050}},
         {"MPEG-2 mono", FrameStart(0xF3, 0x90, 0xC0, 13, xing) + padding, {2, 3, 92, 22050}},
         {"MPEG-2.5", FrameStart(0xE3, 0x90, 0x00, 21, xing) + padding, {2, 3, 46, 11025}},
         {"after the CRC", FrameStart(0xFA, 0x90, 0x00, 38, xing) + padding, {1, 3, 92, 44100}},
         {"with the table of contents",
-         FrameStart(0xFB, 0x90, 0x00, 36, XingHeader("Xing", 0xF, 1000, 300'000)) + padding,
+         stereoFrame(XingHeader("Xing", 0xF, 1000, 300'000)),
          {1, 3, 92, 44100}},
-        {"VBRI",
-         FrameStart(0xFB, 0x90, 0x00, 36, VbriHeader(300'000, 1000)) + padding,
-         {1, 3, 92, 44100}},
-        {"after a tag and junk",
-         Id3v2Header(4) + Junk(54) + FrameStart(0xFB, 0x90, 0x00, 36, xing) + padding,
-         {1, 3, 92, 44100}},
+        {"VBRI", stereoFrame(VbriHeader(300'000, 1000)), {1, 3, 92, 44100}},
+        {"after a tag and junk", Id3v2Header(4) + Junk(54) + stereoFrame(xing), {1, 3, 92, 44100}},
         {"frame at the end of the search window",
-         Junk(2390) + FrameStart(0xFB, 0x90, 0x00, 36, xing) + padding,
+         Junk(2390) + stereoFrame(xing),
          {1, 3, 92, 44100}},
         {"Info keeps the constant rate",
-         FrameStart(0xFB, 0x90, 0x00, 36, XingHeader("Info", 0x3, 1000, 300'000)) + padding,
+         stereoFrame(XingHeader("Info", 0x3, 1000, 300'000)),
          {1, 3, 128, 44100}},
-        {"no byte count",
-         FrameStart(0xFB, 0x90, 0x00, 36, XingHeader("Xing", 0x1, 1000, 0)) + padding,
-         {1, 3, 128, 44100}},
-        {"no frame count",
-         FrameStart(0xFB, 0x90, 0x00, 36, XingHeader("Xing", 0x2, 0, 300'000)) + padding,
-         {1, 3, 128, 44100}},
-        {"zero frames",
-         FrameStart(0xFB, 0x90, 0x00, 36, XingHeader("Xing", 0x3, 0, 300'000)) + padding,
-         {1, 3, 128, 44100}},
+        {"no byte count", stereoFrame(XingHeader("Xing", 0x1, 1000, 0)), {1, 3, 128, 44100}},
+        {"no frame count", stereoFrame(XingHeader("Xing", 0x2, 0, 300'000)), {1, 3, 128, 44100}},
+        {"zero frames", stereoFrame(XingHeader("Xing", 0x3, 0, 300'000)), {1, 3, 128, 44100}},
         {"beyond any bit rate",
-         FrameStart(0xFB, 0x90, 0x00, 36, XingHeader("Xing", 0x3, 1, 0xFFFFFFFF)) + padding,
+         stereoFrame(XingHeader("Xing", 0x3, 1, 0xFFFFFFFF)),
          {1, 3, 128, 44100}},
         {"where a mono frame has it",
          FrameStart(0xFB, 0x90, 0x00, 21, xing) + padding,
