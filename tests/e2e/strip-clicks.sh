@@ -2,7 +2,8 @@
 # strip-clicks.sh ORBALON PLAYER MAKE_DEMO RECORDER
 # Starts the real program on the demo collection under Xvfb beside a recorder standing in for the
 # player, clicks the previous, pause and next cells of the strip once each through real pointer
-# events, then stop, and checks that each click sent its command exactly once.
+# events, the selected-track cell with Alt held, then stop, and checks that each click sent its
+# command exactly once.
 set -euo pipefail
 orbalon=$1 player=$2 make_demo=$3 recorder=$4
 
@@ -48,6 +49,10 @@ count() { grep -c "^$WM_COMMAND $1 " "$work/messages.log" || true; }
 click_cell 1 # previous
 click_cell 5 # pause
 click_cell 7 # next
+# Alt + the selected track: added to the running player, one WM_COPYDATA.
+xdotool mousemove --window "$window" $((253 + 46)) $((361 + 19)) keydown alt
+click_cell 2
+xdotool keyup alt
 click_cell 6 # stop: once it is in, every click before it has been handled
 for _ in $(seq 100); do [ "$(count 40047)" -ge 1 ] && break; sleep 0.1; done
 
@@ -58,5 +63,9 @@ for expected in "40044 previous" "40046 pause" "40048 next" "40047 stop"; do
   echo "$2: sent $sent time(s)"
   [ "$sent" = 1 ] || status=1
 done
+WM_COPYDATA=74
+added=$(grep -c "^$WM_COPYDATA " "$work/messages.log" || true)
+echo "added: sent $added time(s)"
+[ "$added" = 1 ] || status=1
 [ "$status" = 0 ] || { echo "messages received:"; cat "$work/messages.log"; }
 exit "$status"
