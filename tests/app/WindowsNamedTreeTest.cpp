@@ -2,6 +2,7 @@
 // named in UTF-8.
 
 #include "app/WindowFixture.h"
+#include "skin/DM_Button.h"
 #include "support/Cp1251.h"
 
 #include <QComboBox>
@@ -24,6 +25,7 @@ protected:
         program.write(album + Cp1251("Тексты") + "/" + Cp1251("01 - Песня.txt"),
                       Cp1251("Слова песни"));
         program.write(albums + "albums.txt", "ТРИ=1977\r\n");
+        program.mkdir("mp3/" + Cp1251("Аа") + "/" + Cp1251("Клипы"));
         program.mkdir("mp3/Бб/Альбомы");
     }
 };
@@ -41,4 +43,5 @@ TEST_F(WindowsNamedTree, ArtistsSortAsTheirTextAndTheAlbumOpens) {
     ASSERT_EQ(f.TracksList->count(), 1);
     EXPECT_EQ(f.TracksList->item(0)->text(), "1.     Песня");
     EXPECT_EQ(f.TextMemo->toPlainText(), "Слова песни");
+    EXPECT_FALSE(f.DM_Button1->isHidden()); // the artist's clips folder is found
 }
