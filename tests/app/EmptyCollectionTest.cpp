@@ -29,7 +29,7 @@ TEST_F(EmptyCollection, TheChooserListsTheNoticeAndKeepsTheSampleName) {
         SCOPED_TRACE(c.what);
         std::filesystem::remove_all(program / "mp3");
         c.make(program);
-        TForm1& f = OpenWindow();
+        TForm1Probe& f = OpenWindow();
         ASSERT_EQ(f.MainBox->count(), 1);
         EXPECT_EQ(f.MainBox->itemText(0), QString::fromUtf8("Исполнители не обнаружены!"));
         EXPECT_EQ(f.MainBox->currentIndex(), -1);

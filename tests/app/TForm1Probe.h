@@ -18,13 +18,15 @@ public:
         : window(form), AlbumImage(form.AlbumImage), YearLabel(form.YearLabel),
           ButtonsImage(form.ButtonsImage), Bevel1(form.Bevel1), TextMemo(form.TextMemo),
           TracksList(form.TracksList), Panel2(form.Panel2), Label1(form.Label1),
-          TrackNumberLabel(form.TrackNumberLabel), LayerLabel(form.LayerLabel),
-          MainBox(form.MainBox), AlbumBox(form.AlbumBox), DM_Button1(form.DM_Button1),
-          DM_Button2(form.DM_Button2), DM_Button3(form.DM_Button3), Timer1(form.Timer1),
-          Timer2(form.Timer2), ButtonsHintTimer(form.ButtonsHintTimer), WinAmp(*form.WinAmp),
-          TIni(form.TIni), AddMode(form.Play.AddMode),
-          QueueCheckedOnly(form.Queue.QueueCheckedOnly), HoverIndex(form.Strip.HoverIndex),
-          HintShown(form.Strip.HintShown), StripHint(form.StripHint) {}
+          TrackNameLabel(form.TrackNameLabel), TrackNumberLabel(form.TrackNumberLabel),
+          MPEGverLabel(form.MPEGverLabel), FrequencyLabel(form.FrequencyLabel),
+          BitRateLabel(form.BitRateLabel), LayerLabel(form.LayerLabel), MainBox(form.MainBox),
+          AlbumBox(form.AlbumBox), DM_Button1(form.DM_Button1), DM_Button2(form.DM_Button2),
+          DM_Button3(form.DM_Button3), Timer1(form.Timer1), Timer2(form.Timer2),
+          ButtonsHintTimer(form.ButtonsHintTimer), WinAmp(*form.WinAmp), TIni(form.TIni),
+          AddMode(form.Play.AddMode), QueueCheckedOnly(form.Queue.QueueCheckedOnly),
+          HoverIndex(form.Strip.HoverIndex), HintShown(form.Strip.HintShown),
+          StripHint(form.StripHint) {}
 
     TForm1& window;
 
@@ -36,7 +38,11 @@ public:
     QListWidget* const TracksList;
     QFrame* const Panel2;
     QLabel* const Label1;
+    QLabel* const TrackNameLabel;
     QLabel* const TrackNumberLabel;
+    QLabel* const MPEGverLabel;
+    QLabel* const FrequencyLabel;
+    QLabel* const BitRateLabel;
     QLabel* const LayerLabel;
     QComboBox* const MainBox;
     QComboBox* const AlbumBox;

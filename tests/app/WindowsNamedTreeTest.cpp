@@ -1,8 +1,8 @@
 // A collection copied from a Windows disk: every name in Windows-1251 bytes, beside an artist
 // named in UTF-8.
 
+#include "app/DM_Button.h"
 #include "app/WindowFixture.h"
-#include "skin/DM_Button.h"
 #include "support/Cp1251.h"
 
 #include <QComboBox>

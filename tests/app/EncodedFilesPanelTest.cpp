@@ -27,7 +27,7 @@ void PrintTo(const PanelTexts& t, std::ostream* os) {
         *os << '"' << text.toStdString() << "\" ";
 }
 
-PanelTexts Panel(const TForm1& f) {
+PanelTexts Panel(const TForm1Probe& f) {
     return {f.TrackNameLabel->text(), f.TrackNumberLabel->text(), f.MPEGverLabel->text(),
             f.FrequencyLabel->text(), f.BitRateLabel->text()};
 }
@@ -52,7 +52,7 @@ TEST_F(EncodedFilesPanel, MpegTwoPointFiveShowsItsOwnFrequency) {
     write("02 - Одиннадцать", {.seconds = kSeconds, .rate = 11025, .channels = 1, .kbps = 32});
     write("03 - Двенадцать", {.seconds = kSeconds, .rate = 12000, .channels = 1, .kbps = 32});
     write("04 - Двадцать два", {.seconds = kSeconds, .rate = 22050, .channels = 1, .kbps = 32});
-    TForm1& f = OpenWindow();
+    TForm1Probe& f = OpenWindow();
     const PanelTexts expected[] = {
         {Utf8("Восемь"), Utf8("Запись №01"), "MPEG2 Layer3", Utf8("8 Кгц"), Utf8("32кбит/с")},
         {Utf8("Одиннадцать"), Utf8("Запись №02"), "MPEG2 Layer3", Utf8("11,025 Кгц"),
@@ -73,7 +73,7 @@ TEST_F(EncodedFilesPanel, VariableRateShowsTheAverageConstantRateItsOwn) {
         write("01 - Переменный",
               {.seconds = kSeconds, .rate = 32000, .vbrQuality = 9, .xingHeader = true});
     write("02 - Постоянный", {.seconds = kSeconds, .kbps = 320, .xingHeader = true});
-    TForm1& f = OpenWindow();
+    TForm1Probe& f = OpenWindow();
 
     f.TracksList->setCurrentRow(0);
     const PanelTexts shown = Panel(f);
