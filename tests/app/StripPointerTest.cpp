@@ -2,7 +2,7 @@
 // window, which passes them on to the strip, with the application's own event filter watching.
 
 #include "app/WindowFixture.h"
-#include "playback/WindowTestSupport.h"
+#include "platform/WindowTestSupport.h"
 
 #include <QApplication>
 #include <QCursor>

@@ -155,8 +155,10 @@ TEST(MP3Info, AVariableRateHeaderGivesTheStreamsAverage) {
          {1, 3, 128, 44100}},
     };
     TempDir dir;
-    for (const auto& c : cases)
+    for (const auto& c : cases) {
         EXPECT_EQ(ReadFile(dir.write("t.mp3", c.file)), c.expected) << c.name;
+        EXPECT_EQ(ReadBytes(c.file), c.expected) << c.name << ", from the bytes";
+    }
 }
 
 TEST(MP3Info, TheSearchWindowEndsAfter2399Bytes) {
