@@ -4,7 +4,6 @@
 
 #include "app/DM_Button.h"
 #include "app/Main.h"
-#include "app/ProgramDir.h"
 #include "catalogue/Cover.h"
 #include "catalogue/FolderScan.h"
 #include "catalogue/LyricsFiles.h"
@@ -82,15 +81,16 @@ QString JoinLines(const std::vector<std::string>& lines) {
 } // namespace
 
 void TForm1::FillArtists() {
-    for (const auto& artist : SubFolders(CollectionRoot(GetProgramDir(), TIni.MainDir)))
+    for (const auto& artist : SubFolders(CollectionRoot(Folders.ProgramDir, TIni.MainDir)))
         MainBox->addItem(QString::fromStdString(DecodeText(artist)),
                          QByteArray::fromStdString(artist));
 }
 
 void TForm1::MainBoxChange() {
     TIni.ArtistDir =
-        CollectionRoot(GetProgramDir(), TIni.MainDir) + "/" + ChosenArtistFolder(*MainBox);
-    Albums = BuildAlbumIndex(TIni.ArtistDir, TIni.MusicDir);
+        CollectionRoot(Folders.ProgramDir, TIni.MainDir) + "/" + ChosenArtistFolder(*MainBox);
+    Albums = BuildAlbumIndex(TIni.ArtistDir, TIni.MusicDir,
+                             {TIni.VideoDir, TIni.ImagesDir, TIni.OthersDir});
     AlbumBox->clear();
     for (const auto& entry : Albums.ChooserEntries())
         AlbumBox->addItem(QString::fromStdString(entry));
@@ -114,7 +114,7 @@ void TForm1::AlbumBoxChange() {
         return;
     Bevel1->show();
     const std::string& folder = Albums.AlbumFolders[selected];
-    TIni.AlbumDir = TIni.ArtistDir + "/" + TIni.MusicDir + "/" + folder + "/";
+    TIni.AlbumDir = AlbumsFolder(TIni.ArtistDir, TIni.MusicDir) + "/" + folder + "/";
     // One listing of the album folder serves the cover and the tracks.
     const FolderListing album(TIni.AlbumDir);
     ShowCover(*AlbumImage, *Bevel1, album, folder);

@@ -2,7 +2,6 @@
 
 #include "app/DM_Button.h"
 #include "app/EventDispatch.h"
-#include "app/ProgramDir.h"
 #include "metadata/ID3v1.h"
 #include "metadata/MP3Info.h"
 #include "platform/Clock.h"
@@ -95,8 +94,8 @@ template <typename Handler> auto TForm1::Guarded(Handler handler) {
     return [handler] { RunHandler(handler); };
 }
 
-TForm1::TForm1(const WindowServices& services, QWidget* parent)
-    : QWidget(parent), clock_(services.clock), shell_(services.shell) {
+TForm1::TForm1(const WindowServices& services, ProgramFolders folders, QWidget* parent)
+    : QWidget(parent), Folders(std::move(folders)), clock_(services.clock), shell_(services.shell) {
     CreateControls();
     BindEvents();
     // As the framework does for a creation event: an error is shown, and the window still opens.
@@ -301,7 +300,7 @@ void TForm1::BindEvents() {
 }
 
 void TForm1::FormCreate() {
-    Memo1Texts = LyricsCollection::LoadFromFile(GetProgramDir() + "texts.dat");
+    Memo1Texts = LyricsCollection::LoadFromFile(Folders.ProgramDir + "texts.dat");
     Random.seed(static_cast<std::uint32_t>(static_cast<std::int64_t>(clock_.Now() * kMsPerDay)));
     QPalette tips = QToolTip::palette();
     tips.setColor(QPalette::ToolTipBase, QColor(255, 255, 0));
@@ -327,15 +326,15 @@ void TForm1::FormCreate() {
 }
 
 void TForm1::ReadSettings() {
-    const IniFile ini(GetProgramDir() + "config.ini");
-    const ConfigValues config = ReadConfig(ini, TIni);
+    const IniFile ini(Folders.ProgramDir + "config.ini");
+    const ConfigValues config = ReadConfig(ini, Folders, TIni);
     setWindowTitle(QString::fromStdString(config.Title));
     WinAmp->SetCloseWinAmpOnExit(config.CloseWinAmpOnExit);
 }
 
 void TForm1::LocatePlayer() {
     Registry registry(RegistryFilePath());
-    if (!LocateWinAmp(registry, {GetProgramDir(), ORBALON_INSTALLED_PLAYER}, TIni))
+    if (!LocateWinAmp(registry, {Folders.ExeDir, ORBALON_INSTALLED_PLAYER}, TIni))
         ShowMessageBox(kWinAmpMissingMessage);
 }
 

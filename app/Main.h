@@ -47,9 +47,9 @@ class TForm1 : public QWidget {
     Q_OBJECT
 
 public:
-    // Builds the controls, then runs FormCreate before the window is first shown. The services
-    // must outlive the window.
-    explicit TForm1(const WindowServices& services, QWidget* parent = nullptr);
+    // Builds the controls, then runs FormCreate before the window is first shown; its files are
+    // read from folders. The services must outlive the window.
+    TForm1(const WindowServices& services, ProgramFolders folders, QWidget* parent = nullptr);
     ~TForm1() override;
 
 protected:
@@ -164,9 +164,10 @@ private:
     std::unique_ptr<TMP3Info> MP3Info1;
 
     // --- The cores' records --------------------------------------------------------------------
+    const ProgramFolders Folders; // where config.ini, texts.dat and the player are looked for
     SettingsRecord TIni;
-    AlbumIndex Albums;   // the chosen artist's AlbumFolders, AlbumYears, AlbumYearIndex
-    TrackList Tracks;    // the chosen album's TrackFiles, TrackNumbers, TrackTitles
+    AlbumIndex Albums; // the chosen artist's AlbumFolders, AlbumYears, AlbumYearIndex
+    TrackList Tracks;  // the chosen album's TrackFiles, TrackNumbers, TrackTitles
     LyricsCollection Memo1Texts;
     PlayMode Play;       // AddMode and the Alt key it follows
     QueueSettings Queue; // what the waiting track queue hands over

@@ -27,15 +27,10 @@ std::string FolderSetting(const IniFile& ini, const char* key, const char* fallb
 
 } // namespace
 
-std::string CollectionRoot(const std::string& programDir, const std::string& mainDir) {
-    if (!mainDir.empty() && mainDir.front() == '/')
-        return mainDir;
-    return programDir + mainDir;
-}
-
-ConfigValues ReadConfig(const IniFile& ini, SettingsRecord& s) {
+ConfigValues ReadConfig(const IniFile& ini, const ProgramFolders& folders, SettingsRecord& s) {
     ConfigValues config;
-    s.MainDir = FolderSetting(ini, "MAIN", "mp3");
+    s.MainDir = folders.MainForRun.empty() ? FolderSetting(ini, "MAIN", folders.MainDefault.c_str())
+                                           : folders.MainForRun;
     s.MusicDir = FolderSetting(ini, "MUSIC", "Альбомы");
     s.TextsDir = FolderSetting(ini, "TEXTS", "Тексты");
     s.ImagesDir = FolderSetting(ini, "IMAGES", "Слайды");

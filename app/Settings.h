@@ -2,6 +2,8 @@
 
 // The program-wide settings record, read once at start-up from config.ini and the registry.
 
+#include "platform/ProgramDir.h"
+
 #include <string>
 
 namespace orbalon {
@@ -23,9 +25,6 @@ struct SettingsRecord {
     bool CloseWinAmpOnExit = false; // stored in the option key when it is created; never set
 };
 
-// The collection root: MainDir in the program folder, or MainDir itself when it starts with "/".
-std::string CollectionRoot(const std::string& programDir, const std::string& mainDir);
-
 // What config.ini holds beside the record itself.
 struct ConfigValues {
     std::string Title;
@@ -35,9 +34,10 @@ struct ConfigValues {
 inline constexpr const char* kOptionKey = "Software\\Vantrel\\Orbalon";
 inline constexpr const char* kWinAmpMissingMessage = "WinAmp не обнаружен!";
 
-// The ten keys of config.ini in their order, with their defaults. A "\" in the folder settings is
-// read as "/".
-ConfigValues ReadConfig(const IniFile& ini, SettingsRecord& settings);
+// The ten keys of config.ini in their order, with their defaults; MAIN's default and a collection
+// named for this run come from folders. A "\" in the folder settings is read as "/".
+ConfigValues ReadConfig(const IniFile& ini, const ProgramFolders& folders,
+                        SettingsRecord& settings);
 
 // Where the program looks for the player, as the original platform's locations stand here.
 struct PlayerLocations {

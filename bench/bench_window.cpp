@@ -4,7 +4,6 @@
 #include "AlbumFixtures.h"
 #include "JpegFixture.h"
 #include "app/Main.h"
-#include "app/ProgramDir.h"
 #include "app/TForm1Probe.h"
 #include "platform/Clock.h"
 #include "support/Recorders.h"
@@ -45,8 +44,11 @@ struct Collection {
     testing_support::StartRecorder shell;
     WindowServices services{clock, shell};
 
-    Collection() { SetProgramDirForTests(program.path()); }
-    ~Collection() { SetProgramDirForTests({}); }
+    // The window as a portable program in the collection's folder.
+    ProgramFolders Folders() const {
+        const std::string dir = program.path() + "/";
+        return {dir, dir, "mp3", {}};
+    }
 };
 
 const std::string& Cover1000() {
@@ -65,7 +67,7 @@ void AlbumView_255(benchmark::State& state) {
         c.program.write(album + std::to_string(track) + ".mp3",
                         bench_fixtures::AlbumTrackFile(track, 255));
     c.program.write(album + "1999 - Альбом.jpg", Cover1000());
-    TForm1 form(c.services); // shows the album once: a warm cache
+    TForm1 form(c.services, c.Folders()); // shows the album once: a warm cache
     TForm1Probe probe(form);
     for (auto _ : state) {
         probe.AlbumBoxChange();
@@ -86,9 +88,9 @@ void FormCreate_1000Artists(benchmark::State& state) {
                         bench_fixtures::AlbumTrackFile(track, 12));
     c.program.write(album + "image.jpg", Cover1000());
     c.program.write("texts.dat", bench_fixtures::FullTextsDat());
-    { TForm1 warm(c.services); }
+    { TForm1 warm(c.services, c.Folders()); }
     for (auto _ : state) {
-        TForm1 form(c.services);
+        TForm1 form(c.services, c.Folders());
         benchmark::DoNotOptimize(TForm1Probe(form).MainBox->count());
     }
 }

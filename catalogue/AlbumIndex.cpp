@@ -8,6 +8,7 @@
 #include "util/Strings.h"
 #include "util/TextCodec.h"
 
+#include <algorithm>
 #include <utility>
 
 namespace orbalon {
@@ -102,10 +103,23 @@ std::string AlbumYearLookup::YearOf(std::string_view folder) const {
     return YearFromName(folder);
 }
 
-AlbumIndex BuildAlbumIndex(std::string_view artistDir, std::string_view musicDir) {
-    const std::string albumsDir = std::string(artistDir) + "/" + std::string(musicDir);
+std::string AlbumsFolder(std::string_view artistDir, std::string_view musicDir) {
+    if (musicDir.empty())
+        return std::string(artistDir);
+    return std::string(artistDir) + "/" + std::string(musicDir);
+}
+
+AlbumIndex BuildAlbumIndex(std::string_view artistDir, std::string_view musicDir,
+                           const std::vector<std::string_view>& mediaDirs) {
+    const std::string albumsDir = AlbumsFolder(artistDir, musicDir);
     AlbumIndex index;
     index.AlbumFolders = SubFolders(albumsDir);
+    if (musicDir.empty())
+        std::erase_if(index.AlbumFolders, [&](const std::string& folder) {
+            return std::any_of(mediaDirs.begin(), mediaDirs.end(), [&](std::string_view media) {
+                return !media.empty() && UpperCaseRus(DecodeText(folder)) == UpperCaseRus(media);
+            });
+        });
     if (const auto bytes = ReadFileBytes(albumsDir + "/albums.txt", kMaxAlbumsTxtBytes))
         index.AlbumYearIndex = ReadAlbumYearIndex(*bytes);
     const AlbumYearLookup years(index.AlbumYearIndex);

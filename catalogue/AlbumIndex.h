@@ -27,9 +27,16 @@ struct AlbumIndex {
     std::vector<std::string> ChooserEntries() const;
 };
 
-// The index for ArtistDir + "/" + MusicDir: every album folder (no cap on their number), years
-// from albums.txt or the folder names, sorted. A missing albums folder gives an empty index.
-AlbumIndex BuildAlbumIndex(std::string_view artistDir, std::string_view musicDir);
+// The folder that holds an artist's albums: ArtistDir + "/" + MusicDir, or the artist's folder
+// itself when MusicDir is empty (the Artist/Album layout).
+std::string AlbumsFolder(std::string_view artistDir, std::string_view musicDir);
+
+// The index for AlbumsFolder: every album folder (no cap on their number), years from albums.txt
+// or the folder names, sorted. A missing albums folder gives an empty index. When the albums sit
+// in the artist's folder itself, the media folders named in mediaDirs (compared without regard to
+// case) are not albums.
+AlbumIndex BuildAlbumIndex(std::string_view artistDir, std::string_view musicDir,
+                           const std::vector<std::string_view>& mediaDirs = {});
 
 // The lines of an albums.txt file's bytes.
 std::vector<std::string> ReadAlbumYearIndex(std::string_view bytes);

@@ -3,6 +3,7 @@
 #include "platform/Descriptors.h"
 #include "platform/FileSystem.h"
 #include "platform/IniFile.h"
+#include "platform/ProgramDir.h"
 #include "util/ExtSys.h"
 #include "util/Strings.h"
 #include "util/TextCodec.h"
@@ -14,7 +15,6 @@
 #include <cstdlib>
 #include <fcntl.h>
 #include <functional>
-#include <pwd.h>
 #include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -278,14 +278,6 @@ bool ReplaceFile(const std::string& file, std::string_view text) {
     return true;
 }
 
-std::string HomeFolder() {
-    if (const char* home = std::getenv("HOME"); home && *home)
-        return home;
-    if (const passwd* user = ::getpwuid(::getuid()); user && user->pw_dir)
-        return user->pw_dir;
-    return {};
-}
-
 } // namespace
 
 std::optional<RegistryContents> ParseRegistryText(std::string_view bytes) {
@@ -332,10 +324,8 @@ std::string FormatRegistryText(const RegistryContents& contents) {
 }
 
 std::string RegistryFilePath() {
-    if (const char* config = std::getenv("XDG_CONFIG_HOME"); config && config[0] == '/')
-        return std::string(config) + "/orbalon/HKCU.reg";
-    const std::string home = HomeFolder();
-    return home.empty() ? std::string() : home + "/.config/orbalon/HKCU.reg";
+    const std::string folder = UserConfigFolder(ThisProcessEnvironment());
+    return folder.empty() ? std::string() : folder + "HKCU.reg";
 }
 
 Registry::Registry(std::string file)

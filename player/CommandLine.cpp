@@ -34,6 +34,10 @@ PlayerCommandLine ParseCommandLine(const std::vector<std::string>& args,
             }
             result.output = args[++i];
             outputNamed = true;
+        } else if (arg == "--help" || arg == "-h") {
+            result.help = true;
+        } else if (arg == "--version") {
+            result.version = true;
         } else if (arg.starts_with(std::string(kOutputOption) + "=")) {
             result.output = arg.substr(kOutputOption.size() + 1);
             outputNamed = true;

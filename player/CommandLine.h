@@ -19,11 +19,14 @@ struct PlayerCommandLine {
     std::vector<std::string> files;
     // Set when the command line cannot be understood; the text says why.
     std::string error;
+    // "--help" or "--version": answered at once, nothing is played or handed over.
+    bool help = false;
+    bool version = false;
 };
 
 // Splits the arguments after the program name. "--output NAME" and "--output=NAME" may come
-// anywhere and override defaultOutput; "/Add" (any case) as the first of the remaining arguments
-// selects append.
+// anywhere and override defaultOutput, so may "--help" and "--version"; "/Add" (any case) as the
+// first of the remaining arguments selects append.
 PlayerCommandLine ParseCommandLine(const std::vector<std::string>& args,
                                    std::string_view defaultOutput = {});
 

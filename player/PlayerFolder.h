@@ -1,18 +1,15 @@
 #pragma once
 
-// Where the player is installed, and recording that where the program looks for it, as an
-// installer would: the default value of "Software\Winamp" in the user's registry.
+// Recording where the player is installed (platform/ProgramDir's ExecutableFolder) where the
+// program looks for it, as an installer would: the default value of "Software\Winamp" in the
+// user's registry.
 
 #include "platform/Registry.h"
 #include "platform/WinAmpProtocol.h"
 
 #include <string>
-#include <string_view>
 
 namespace orbalon {
-
-// The folder of the running executable, without a trailing "/"; empty when it cannot be read.
-std::string ExecutableFolder();
 
 // Sets the key's default value to folder when the key does not exist yet; an existing key is
 // left as it is. False when the registry could not be written.

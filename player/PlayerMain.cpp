@@ -2,6 +2,7 @@
 // window of its own; it answers messages to the window class "Winamp v1.x" and plays through the
 // sound server, ALSA or a silent sink.
 
+#include "platform/ProgramDir.h"
 #include "platform/WinAmpProtocol.h"
 #include "platform/WindowMessages.h"
 #include "player/CommandLine.h"
@@ -32,6 +33,18 @@ constexpr std::chrono::milliseconds kWindowRetryPause{50};
 
 constexpr std::string_view kUsage =
     "usage: orbalon-player [--output null|pulse|alsa] [FILE... | /Add FILE...]\n";
+constexpr std::string_view kHelp =
+    "The player Orbalon drives. It has no window; a second start hands its command line to the\n"
+    "running player.\n"
+    "\n"
+    "  FILE            play it (an .m3u file is expanded) in place of the playlist\n"
+    "  /Add FILE       add it to the playlist\n"
+    "  --output NAME   null, pulse or alsa; else $ORBALON_PLAYER_OUTPUT, else the first that "
+    "opens\n"
+    "  --help          show this text and exit\n"
+    "  --version       show the version and exit\n"
+    "\n"
+    "See orbalon-player(1).\n";
 
 std::string WorkingFolder() {
     char folder[PATH_MAX];
@@ -110,6 +123,11 @@ int Run(const std::vector<std::string>& args) {
     if (!commandLine.error.empty()) {
         std::cerr << "orbalon-player: " << commandLine.error << "\n" << kUsage;
         return 2;
+    }
+    if (commandLine.help || commandLine.version) {
+        std::cout << (commandLine.help ? std::string(kUsage) + std::string(kHelp)
+                                       : "orbalon-player " ORBALON_VERSION "\n");
+        return 0;
     }
     // Before any thread starts, so that every thread inherits the mask.
     const sigset_t endingSignals = EndingSignals();

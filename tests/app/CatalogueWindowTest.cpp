@@ -137,3 +137,19 @@ TEST_F(CatalogueWindow, ArtistFoldersNamedInWindows1251OpenTheirAlbums) {
     for (const std::string& folder : folders)
         EXPECT_EQ(albumsOf[program / "mp3/" + folder], QStringList{"Первый"});
 }
+
+// The usual layout of a Linux music folder: no albums folder, the albums right in the artist's.
+TEST_F(WindowTest, EmptyMusicSettingReadsArtistAlbumTracks) {
+    program.write("config.ini", "[Directories]\nMAIN=Music\nMUSIC=\n");
+    program.write("Music/Ария/1985 - С кем ты/01 - Intro.mp3", "");
+    program.write("Music/Ария/1985 - С кем ты/Тексты/01.txt", "Первая");
+    program.write("Music/Ария/Beta/Song.mp3", "");
+    program.mkdir("Music/Ария/Клипы");
+    TForm1Probe& f = OpenWindow();
+    EXPECT_EQ(Entries(*f.MainBox), (QStringList{"Ария"}));
+    EXPECT_EQ(Entries(*f.AlbumBox), (QStringList{"С кем ты?", "Beta"}));
+    EXPECT_EQ(Lines(*f.TracksList), (QStringList{"1.     Intro"}));
+    EXPECT_EQ(f.TextMemo->toPlainText(), "Первая");
+    EXPECT_FALSE(f.DM_Button1->isHidden());
+    EXPECT_EQ(f.TIni.AlbumDir, program.path() + "/Music/Ария/1985 - С кем ты/");
+}

@@ -23,7 +23,7 @@ Loaded ReadConfigText(const std::string& text) {
     dir.write("config.ini", text);
     const IniFile ini(dir / "config.ini");
     Loaded l;
-    l.config = ReadConfig(ini, l.settings);
+    l.config = ReadConfig(ini, {"/program/", "/program/", "mp3", {}}, l.settings);
     return l;
 }
 
@@ -94,9 +94,12 @@ TEST(Settings, ConfigKeysInAnyCase) {
     }
 }
 
-TEST(Settings, CollectionRoot) {
-    EXPECT_EQ(CollectionRoot("/opt/orbalon/", "mp3"), "/opt/orbalon/mp3");
-    EXPECT_EQ(CollectionRoot("/opt/orbalon/", "/srv/music"), "/srv/music");
+TEST(Settings, EmptyMusicFolderIsKeptEmpty) {
+    // The albums then sit right inside each artist's folder.
+    const Loaded l = ReadConfigText("[Directories]\nMUSIC=\nTEXTS=\n");
+    EXPECT_EQ(l.settings.MusicDir, "");
+    EXPECT_EQ(l.settings.TextsDir, "");
+    EXPECT_EQ(l.settings.ImagesDir, "Слайды");
 }
 
 TEST(Settings, FirstRunCreatesTheOptionKeyAndLaterRunsFollowIt) {

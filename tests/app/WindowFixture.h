@@ -5,7 +5,6 @@
 // that moves on by a millisecond at every reading.
 
 #include "app/Main.h"
-#include "app/ProgramDir.h"
 #include "app/TForm1Probe.h"
 #include "support/Recorders.h"
 #include "support/TempDir.h"
@@ -22,16 +21,15 @@ protected:
     WindowTest() {
         ::setenv("XDG_CONFIG_HOME", config.path().c_str(), 1);
         ::setenv("XDG_RUNTIME_DIR", runtime.path().c_str(), 1);
-        orbalon::SetProgramDirForTests(program.path());
     }
-    ~WindowTest() override {
-        CloseWindow();
-        orbalon::SetProgramDirForTests({});
-    }
+    ~WindowTest() override { CloseWindow(); }
 
+    // The window as a portable program in the test's folder.
     orbalon::TForm1Probe& OpenWindow() {
+        const std::string dir = program.path() + "/";
         probe.reset();
-        form = std::make_unique<orbalon::TForm1>(orbalon::WindowServices{clock, shell});
+        form = std::make_unique<orbalon::TForm1>(orbalon::WindowServices{clock, shell},
+                                                 orbalon::ProgramFolders{dir, dir, "mp3", {}});
         probe = std::make_unique<orbalon::TForm1Probe>(*form);
         return *probe;
     }

@@ -195,6 +195,24 @@ TEST(AlbumIndex, AWindowsTreeFindsItsAlbumsFolderAndYears) {
     EXPECT_EQ(index.AlbumYears, (Names{"1977", "1980"}));
 }
 
+TEST(AlbumIndex, AlbumsRightInsideTheArtistFolder) {
+    TempDir dir;
+    for (const std::string& folder :
+         {std::string("2001 - Second"), std::string("1999 - First"), std::string("слайды"),
+          Cp1251("Клипы"), std::string("Прочее")})
+        dir.mkdir("Artist/" + folder);
+    dir.write("Artist/albums.txt", "2001 - Second=2000\n");
+    EXPECT_EQ(AlbumsFolder(dir / "Artist", ""), dir / "Artist");
+    EXPECT_EQ(AlbumsFolder(dir / "Artist", "Альбомы"), dir / "Artist/Альбомы");
+    // The media folders are no albums, whatever their letter case or encoding.
+    const AlbumIndex index = BuildAlbumIndex(dir / "Artist", "", {"Клипы", "Слайды", "Прочее"});
+    EXPECT_EQ(index.AlbumFolders, (Names{"1999 - First", "2001 - Second"}));
+    EXPECT_EQ(index.AlbumYears, (Names{"1999", "2000"}));
+    // Inside an albums folder of its own, a folder named like a media folder is an album.
+    dir.mkdir("Artist/Альбомы/Клипы");
+    EXPECT_EQ(BuildAlbumIndex(dir / "Artist", "Альбомы", {"Клипы"}).AlbumFolders, (Names{"Клипы"}));
+}
+
 TEST(AlbumIndex, MediaButtons) {
     struct Case {
         Names folders;

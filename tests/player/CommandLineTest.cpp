@@ -38,6 +38,17 @@ TEST(PlayerCommandLine, OptionOverridesTheDefaultOutput) {
     EXPECT_EQ(ParseCommandLine({"--output", "pulse"}, "null").output, "pulse");
 }
 
+TEST(PlayerCommandLine, HelpAndVersionAnywhere) {
+    for (const Args& args : {Args{"--help"}, Args{"-h"}, Args{"a.mp3", "--help"}}) {
+        const PlayerCommandLine line = ParseCommandLine(args);
+        EXPECT_TRUE(line.help) << args.back();
+        EXPECT_FALSE(line.version) << args.back();
+    }
+    const PlayerCommandLine version = ParseCommandLine({"--output", "null", "--version"});
+    EXPECT_TRUE(version.version);
+    EXPECT_TRUE(version.files.empty());
+}
+
 TEST(PlayerCommandLine, RefusesOutputsItDoesNotHave) {
     for (const Args& args : {Args{"--output"}, Args{"--output", "oss"}, Args{"--output="}})
         EXPECT_NE(ParseCommandLine(args).error, "") << args.size();
