@@ -2,12 +2,14 @@
 //   orbalon-skin-art FOLDER
 // writes FOLDER/NormalButtons.png and FOLDER/OnButtons.png (215 x 40, 8 bits per pixel with a
 // palette, one palette for both; the second with a green ring on every button) and
-// FOLDER/orbalon.png (64 x 64). Everything is drawn four times larger and scaled down, which gives
-// smooth edges while straight edges on whole pixels stay sharp.
+// FOLDER/orbalon.png (64 x 64), and the same icon at the desktop's usual sizes as
+// FOLDER/icons/hicolor/NxN/apps/orbalon.png. Everything is drawn four times larger and scaled
+// down, which gives smooth edges while straight edges on whole pixels stay sharp.
 
 #include "resources/generator/PaletteQuantizer.h"
 
 #include <QColor>
+#include <QDir>
 #include <QImage>
 #include <QLinearGradient>
 #include <QPainter>
@@ -180,17 +182,19 @@ QImage DrawStrip(bool highlighted) {
     return Shrink(big, kStripWidth, kStripHeight).convertToFormat(QImage::Format_RGB32);
 }
 
-QImage DrawIcon() {
-    constexpr int kIconSize = 64;
+constexpr int kWindowIconSize = 64;
+constexpr std::array<int, 8> kThemeIconSizes = {16, 22, 24, 32, 48, 64, 128, 256};
+
+QImage DrawIcon(int size) {
     constexpr double kUnits = 32; // the icon is drawn on a 32 x 32 grid
-    QImage big = BigCanvas(kIconSize, kIconSize);
+    QImage big = BigCanvas(size, size);
     {
         QPainter p(&big);
         Prepare(p);
-        p.scale(kIconSize / kUnits, kIconSize / kUnits);
+        p.scale(size / kUnits, size / kUnits);
         DrawButton(p, Symbol::Play, QPointF(15.6, 15.2), 14, true);
     }
-    return Shrink(big, kIconSize, kIconSize).convertToFormat(QImage::Format_ARGB32);
+    return Shrink(big, size, size).convertToFormat(QImage::Format_ARGB32);
 }
 
 bool Save(const QImage& image, const std::string& folder, const char* name) {
@@ -199,6 +203,18 @@ bool Save(const QImage& image, const std::string& folder, const char* name) {
         return true;
     std::fprintf(stderr, "orbalon-skin-art: cannot write %s\n", path.c_str());
     return false;
+}
+
+// The icon theme's folders: FOLDER/icons/hicolor/NxN/apps/orbalon.png.
+bool SaveThemeIcons(const std::string& folder) {
+    for (const int size : kThemeIconSizes) {
+        const std::string dimensions = std::to_string(size) + "x" + std::to_string(size);
+        const std::string apps = folder + "/icons/hicolor/" + dimensions + "/apps";
+        if (!QDir().mkpath(QString::fromStdString(apps)) ||
+            !Save(DrawIcon(size), apps, "orbalon.png"))
+            return false;
+    }
+    return true;
 }
 
 } // namespace
@@ -210,8 +226,8 @@ int main(int argc, char** argv) {
     }
     const std::string folder = argv[1];
     const QList<QImage> strips = ToIndexed8({DrawStrip(false), DrawStrip(true)});
-    const bool saved = Save(strips[0], folder, "NormalButtons.png") &&
-                       Save(strips[1], folder, "OnButtons.png") &&
-                       Save(DrawIcon(), folder, "orbalon.png");
+    const bool saved =
+        Save(strips[0], folder, "NormalButtons.png") && Save(strips[1], folder, "OnButtons.png") &&
+        Save(DrawIcon(kWindowIconSize), folder, "orbalon.png") && SaveThemeIcons(folder);
     return saved ? 0 : 1;
 }
