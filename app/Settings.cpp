@@ -58,7 +58,7 @@ bool LocateWinAmp(Registry& registry, const PlayerLocations& where, SettingsReco
     std::string candidate;
     if (const auto folder = registry.ReadString(kWinAmpRegistryKey, ""))
         candidate = *folder + "/orbalon-player";
-    const std::string fallbacks[] = {s.WinAmpExe, where.ProgramDir + "orbalon-player",
+    const std::string fallbacks[] = {s.WinAmpExe, where.ExeDir + "orbalon-player",
                                      where.InstalledPlayer};
     for (const std::string& next : fallbacks) {
         if (PlayerExists(candidate))

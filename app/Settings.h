@@ -41,7 +41,7 @@ ConfigValues ReadConfig(const IniFile& ini, const ProgramFolders& folders,
 
 // Where the program looks for the player, as the original platform's locations stand here.
 struct PlayerLocations {
-    std::string ProgramDir;      // with a trailing "/"
+    std::string ExeDir;          // the executable's folder, with a trailing "/"
     std::string InstalledPlayer; // the build's installed bin/orbalon-player
 };
 
