@@ -1,6 +1,7 @@
 #include "platform/ProgramDir.h"
 
 #include "platform/FileSystem.h"
+#include "util/Strings.h"
 
 #include <cstdlib>
 #include <limits.h>
@@ -30,14 +31,6 @@ std::string HomeFolder() {
     if (const passwd* user = ::getpwuid(::getuid()); user && user->pw_dir)
         return user->pw_dir;
     return {};
-}
-
-std::string_view TrimBlanks(std::string_view text) {
-    const auto first = text.find_first_not_of(" \t\r");
-    if (first == std::string_view::npos)
-        return {};
-    const auto last = text.find_last_not_of(" \t\r");
-    return text.substr(first, last - first + 1);
 }
 
 // The value of one "XDG_MUSIC_DIR=..." line as a folder, or nothing when it is not in the form the
@@ -119,7 +112,7 @@ std::optional<std::string> MusicFolderFromUserDirs(std::string_view userDirs,
     std::optional<std::string> music;
     while (!userDirs.empty()) {
         const auto end = userDirs.find('\n');
-        const std::string_view line = TrimBlanks(userDirs.substr(0, end));
+        const std::string line = Trim(userDirs.substr(0, end));
         userDirs = end == std::string_view::npos ? std::string_view() : userDirs.substr(end + 1);
         // As the shell that reads the file would: a later line wins.
         if (line.starts_with(kMusicKey))

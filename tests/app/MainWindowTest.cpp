@@ -8,8 +8,10 @@
 #include <QPlainTextEdit>
 #include <QTest>
 #include <algorithm>
+#include <sys/stat.h>
 
 using namespace orbalon;
+using testing_support::TempDir;
 using testing_support::WindowTest;
 
 using MainWindow = WindowTest;
@@ -27,6 +29,24 @@ TEST_F(MainWindow, EmptyCollection) {
     EXPECT_EQ(f.window.windowTitle(), QString::fromUtf8("Музыкальная коллекция"));
     EXPECT_EQ(f.window.size(), QSize(571, 405));
     EXPECT_EQ(boxes.messages, std::vector<std::string>{"WinAmp не обнаружен!"});
+}
+
+// Installed: the files come from the user's folder, the player from beside the executable.
+TEST_F(MainWindow, ProgramFolderAndExecutableFolderServeTheirOwnFiles) {
+    TempDir exe;
+    const std::string player = exe.write("orbalon-player", "#!/bin/sh\n");
+    ::chmod(player.c_str(), 0755);
+    exe.write("config.ini", "[Options]\nTITLE=beside the executable\n");
+    program.write("config.ini", "[Options]\nTITLE=in the program folder\n[Directories]\n"
+                                "WINAMPRUN=/nowhere/player\n");
+    program.write("texts.dat", "Song\n*\nWords\n@\n");
+    program.write("mine/Artist/Альбомы/Album/Song.mp3", "");
+    TForm1Probe& f = OpenWindow({program.path() + "/", exe.path() + "/", "mine", {}});
+    EXPECT_EQ(f.window.windowTitle(), "in the program folder");
+    EXPECT_EQ(f.TIni.WinAmpExe, player);
+    EXPECT_EQ(f.TIni.ArtistDir, program.path() + "/mine/Artist");
+    EXPECT_EQ(f.TextMemo->toPlainText(), "Words");
+    EXPECT_TRUE(boxes.messages.empty());
 }
 
 TEST_F(MainWindow, CaptionFromConfig) {

@@ -24,12 +24,15 @@ protected:
     }
     ~WindowTest() override { CloseWindow(); }
 
-    // The window as a portable program in the test's folder.
+    // The window as a portable program in the test's folder, or over the folders given.
     orbalon::TForm1Probe& OpenWindow() {
         const std::string dir = program.path() + "/";
+        return OpenWindow({dir, dir, "mp3", {}});
+    }
+    orbalon::TForm1Probe& OpenWindow(orbalon::ProgramFolders folders) {
         probe.reset();
         form = std::make_unique<orbalon::TForm1>(orbalon::WindowServices{clock, shell},
-                                                 orbalon::ProgramFolders{dir, dir, "mp3", {}});
+                                                 std::move(folders));
         probe = std::make_unique<orbalon::TForm1Probe>(*form);
         return *probe;
     }
