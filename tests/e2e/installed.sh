@@ -8,15 +8,7 @@
 set -euo pipefail
 build=$1 make_demo=$2
 reader=$(dirname "$0")/read-window.py
-
-work=$(mktemp -d)
-pids=()
-cleanup() {
-  for pid in "${pids[@]}"; do kill "$pid" 2>/dev/null || true; done
-  wait 2>/dev/null || true
-  rm -rf "$work"
-}
-trap cleanup EXIT
+source "$(dirname "$0")/session.sh"
 fail() { echo "FAIL: $*"; exit 1; }
 
 prefix=$work/prefix
@@ -33,14 +25,7 @@ unset QT_QPA_PLATFORM
 mkdir -p "$HOME" "$XDG_CONFIG_HOME/orbalon" "$XDG_RUNTIME_DIR"
 chmod 700 "$XDG_RUNTIME_DIR"
 
-# A display of our own: Xvfb names a free one on the descriptor it is given.
-exec 3>"$work/display"
-Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp >"$work/xvfb.log" 2>&1 &
-pids+=($!)
-exec 3>&-
-for _ in $(seq 100); do [ -s "$work/display" ] && break; sleep 0.1; done
-[ -s "$work/display" ] || { cat "$work/xvfb.log"; fail "Xvfb did not start"; }
-export DISPLAY=:$(head -n 1 "$work/display")
+start_xvfb
 
 # Starts the installed program with the given arguments and prints what its window shows.
 show() {

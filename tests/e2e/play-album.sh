@@ -5,16 +5,8 @@
 # position.
 set -euo pipefail
 orbalon=$1 player=$2 make_demo=$3 remote=$4
-
-work=$(mktemp -d)
-pids=()
-cleanup() {
-  "$remote" close >/dev/null 2>&1 || true
-  for pid in "${pids[@]}"; do kill "$pid" 2>/dev/null || true; done
-  wait 2>/dev/null || true
-  rm -rf "$work"
-}
-trap cleanup EXIT
+source "$(dirname "$0")/session.sh"
+before_cleanup() { "$remote" close >/dev/null 2>&1 || true; }
 
 # The program looks for its collection and its player beside itself.
 mkdir -p "$work/prog" "$work/config" "$work/run"
@@ -24,17 +16,8 @@ cp "$orbalon" "$player" "$work/prog/"
 export XDG_CONFIG_HOME=$work/config XDG_RUNTIME_DIR=$work/run ORBALON_PLAYER_OUTPUT=null
 unset QT_QPA_PLATFORM
 
-# Xvfb takes a free display itself and writes its number once it serves it, so that another
-# test's X server on this machine is never ours to drive.
-mkfifo "$work/display"
-Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$work/display" >"$work/xvfb.log" 2>&1 &
-pids+=($!)
-# An Xvfb that ends without a display closes the pipe, and the read ends at once.
-number=
-read -r -t 30 number <"$work/display" || true
-[[ $number =~ ^[0-9]+$ ]] || { echo "Xvfb did not start a display"; cat "$work/xvfb.log"; exit 1; }
-export DISPLAY=:$number
-xdotool getdisplaygeometry >/dev/null || { echo "display :$number does not answer"; exit 1; }
+start_xvfb
+xdotool getdisplaygeometry >/dev/null || { echo "display $DISPLAY does not answer"; exit 1; }
 
 "$work/prog/orbalon" >"$work/orbalon.log" 2>&1 &
 pids+=($!)

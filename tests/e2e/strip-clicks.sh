@@ -6,15 +6,7 @@
 # command exactly once.
 set -euo pipefail
 orbalon=$1 player=$2 make_demo=$3 recorder=$4
-
-work=$(mktemp -d)
-pids=()
-cleanup() {
-  for pid in "${pids[@]}"; do kill "$pid" 2>/dev/null || true; done
-  wait 2>/dev/null || true
-  rm -rf "$work"
-}
-trap cleanup EXIT
+source "$(dirname "$0")/session.sh"
 
 mkdir -p "$work/prog" "$work/config" "$work/run"
 chmod 700 "$work/run"
@@ -25,12 +17,7 @@ cp "$orbalon" "$player" "$work/prog/"
 export XDG_CONFIG_HOME=$work/config XDG_RUNTIME_DIR=$work/run
 unset QT_QPA_PLATFORM
 
-# Xvfb picks a free display itself and writes its number once it is ready.
-exec {displayfd}<> <(:)
-Xvfb -displayfd "$displayfd" -screen 0 1024x768x24 -nolisten tcp >"$work/xvfb.log" 2>&1 &
-pids+=($!)
-read -r -t 30 -u "$displayfd" number || { echo "Xvfb did not start"; cat "$work/xvfb.log"; exit 1; }
-export DISPLAY=:$number
+start_xvfb
 
 "$recorder" >"$work/messages.log" &
 pids+=($!)
