@@ -4,11 +4,9 @@
 
 #include "app/DM_Button.h"
 #include "app/Main.h"
-#include "catalogue/Cover.h"
+#include "catalogue/AlbumReading.h"
 #include "catalogue/FolderScan.h"
 #include "catalogue/LyricsFiles.h"
-#include "catalogue/TrackTags.h"
-#include "metadata/ID3v1.h"
 #include "util/TextCodec.h"
 
 #include <QComboBox>
@@ -16,7 +14,6 @@
 #include <QPixmap>
 #include <QSignalBlocker>
 #include <QStringList>
-#include <functional>
 
 namespace orbalon {
 
@@ -58,10 +55,7 @@ void FillTrackList(QListWidget& list, const std::vector<std::string>& lines) {
 }
 
 // The album's cover stretched over the picture, or no picture and no frame.
-void ShowCover(QLabel& image, QFrame& frame, const FolderListing& album,
-               const std::string& folder) {
-    const auto file = FindCoverFile(album, folder);
-    const auto cover = file ? LoadCover(*file, image.width(), image.height()) : std::nullopt;
+void ShowCover(QLabel& image, QFrame& frame, const std::optional<CoverPicture>& cover) {
     if (cover) {
         image.setPixmap(ToPixmap(*cover));
         return;
@@ -115,15 +109,14 @@ void TForm1::AlbumBoxChange() {
     Bevel1->show();
     const std::string& folder = Albums.AlbumFolders[selected];
     TIni.AlbumDir = AlbumsFolder(TIni.ArtistDir, TIni.MusicDir) + "/" + folder + "/";
-    // One listing of the album folder serves the cover and the tracks.
-    const FolderListing album(TIni.AlbumDir);
-    ShowCover(*AlbumImage, *Bevel1, album, folder);
+    AlbumReading album = ReadAlbum(
+        {TIni.AlbumDir, folder, TIni.TextsDir, AlbumImage->width(), AlbumImage->height()});
+    ShowCover(*AlbumImage, *Bevel1, album.cover);
     YearLabel->setText(QString::fromUtf8("Год выпуска: ") +
                        QString::fromStdString(Albums.AlbumYears[selected]));
-
-    AlbumTagReader tags(*mp3Tag1);
-    Tracks = BuildTrackList(album, std::ref(tags));
-    ShowTracks(Tracks.DisplayLines());
+    Tracks = std::move(album.tracks);
+    AlbumLyrics = std::move(album.lyrics);
+    ShowTracks(album.lines);
 }
 
 void TForm1::ShowTracks(const std::vector<std::string>& lines) {
@@ -140,12 +133,13 @@ void TForm1::ShowTracks(const std::vector<std::string>& lines) {
 
 void TForm1::TracksListClick() {
     const int i = TracksList->currentRow();
-    if (i < 0 || static_cast<std::size_t>(i) >= Tracks.size())
+    if (i < 0 || static_cast<std::size_t>(i) >= Tracks.size() || !AlbumLyrics)
         return;
     TextMemo->show();
     TextMemo->clear();
-    const auto lyrics = LoadLyricsFile(LyricsFileCandidates(
-        TIni.AlbumDir, TIni.TextsDir, Tracks.TrackFiles[i], Tracks.TrackNumbers[i]));
+    const auto lyrics = LoadLyricsFile(
+        *AlbumLyrics, LyricsFileCandidates(TIni.AlbumDir, TIni.TextsDir, Tracks.TrackFiles[i],
+                                           Tracks.TrackNumbers[i]));
     if (lyrics)
         TextMemo->setPlainText(JoinLines(*lyrics));
     else if (!LookupLyrics(TracksList->item(i)->text().toStdString()))

@@ -168,6 +168,8 @@ private:
     SettingsRecord TIni;
     AlbumIndex Albums; // the chosen artist's AlbumFolders, AlbumYears, AlbumYearIndex
     TrackList Tracks;  // the chosen album's TrackFiles, TrackNumbers, TrackTitles
+    // The chosen album's lyrics folder, listed once for all its tracks; nothing without tracks.
+    std::optional<FolderListing> AlbumLyrics;
     LyricsCollection Memo1Texts;
     PlayMode Play;       // AddMode and the Alt key it follows
     QueueSettings Queue; // what the waiting track queue hands over

@@ -16,10 +16,26 @@ constexpr std::size_t kMaxLyricsFileBytes = 4 * 1024 * 1024;
 std::vector<std::string> LyricsFileCandidates(std::string_view albumDir, std::string_view textsDir,
                                               std::string_view trackFile,
                                               std::string_view trackNumber) {
-    const std::string folder = std::string(albumDir) + std::string(textsDir) + "/";
+    const std::string folder = LyricsFolder(albumDir, textsDir);
     const std::string byFile = folder + std::string(trackFile);
     const std::string byNumber = folder + std::string(trackNumber);
     return {byFile + ".txt", byNumber + ".txt", byFile, byNumber};
+}
+
+std::string LyricsFolder(std::string_view albumDir, std::string_view textsDir) {
+    return std::string(albumDir) + std::string(textsDir) + "/";
+}
+
+std::optional<std::vector<std::string>> LoadLyricsFile(const FolderListing& folder,
+                                                       const std::vector<std::string>& candidates) {
+    for (const auto& path : candidates) {
+        const auto name = folder.FileNamed(std::string_view(path).substr(path.rfind('/') + 1));
+        if (!name)
+            continue;
+        const auto bytes = ReadFileBytes(folder.folder() + *name, kMaxLyricsFileBytes);
+        return bytes ? SplitLines(DecodeText(*bytes)) : std::vector<std::string>{};
+    }
+    return std::nullopt;
 }
 
 std::optional<std::vector<std::string>> LoadLyricsFile(const std::vector<std::string>& candidates) {
@@ -28,15 +44,8 @@ std::optional<std::vector<std::string>> LoadLyricsFile(const std::vector<std::st
     // One listing of their folder answers for every candidate: a missing lyrics folder then costs
     // one look at the album folder, not one per candidate.
     const std::size_t nameAt = candidates.front().rfind('/') + 1;
-    const FolderListing folder(std::string_view(candidates.front()).substr(0, nameAt));
-    for (const auto& path : candidates) {
-        const auto name = folder.FileNamed(std::string_view(path).substr(nameAt));
-        if (!name)
-            continue;
-        const auto bytes = ReadFileBytes(folder.folder() + *name, kMaxLyricsFileBytes);
-        return bytes ? SplitLines(DecodeText(*bytes)) : std::vector<std::string>{};
-    }
-    return std::nullopt;
+    return LoadLyricsFile(FolderListing(std::string_view(candidates.front()).substr(0, nameAt)),
+                          candidates);
 }
 
 } // namespace orbalon

@@ -2,6 +2,8 @@
 
 // The lyrics files of an album: one text file per track in the album's lyrics folder.
 
+#include "platform/FileSystem.h"
+
 #include <optional>
 #include <string>
 #include <string_view>
@@ -19,5 +21,12 @@ std::vector<std::string> LyricsFileCandidates(std::string_view albumDir, std::st
 // cannot be read has no lines. The candidates lie in one folder, as LyricsFileCandidates makes
 // them.
 std::optional<std::vector<std::string>> LoadLyricsFile(const std::vector<std::string>& candidates);
+// The same with their folder listed already: an album lists its lyrics folder once for all its
+// tracks.
+std::optional<std::vector<std::string>> LoadLyricsFile(const FolderListing& folder,
+                                                       const std::vector<std::string>& candidates);
+
+// The folder of an album's lyrics files, ending in "/".
+std::string LyricsFolder(std::string_view albumDir, std::string_view textsDir);
 
 } // namespace orbalon

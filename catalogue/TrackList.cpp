@@ -89,22 +89,34 @@ void ApplyFileNameRule(std::string_view fileName, std::string& number, std::stri
         title = numberLike ? Trim(CharsAfter(trimmed, dash)) : std::string(fileName);
 }
 
-TrackList BuildTrackList(const FolderListing& album, const TrackTagReader& readTag) {
-    const std::string& albumDir = album.folder();
+std::string TrackFilePath(const FolderListing& album, std::string_view trackFile) {
+    return album.folder() + std::string(trackFile) + std::string(kTrackExtension);
+}
+
+TrackList BuildTrackList(std::vector<std::string> trackFiles,
+                         const std::vector<std::optional<TrackTag>>& tags) {
     TrackList tracks;
-    tracks.TrackFiles = ScanTrackFiles(album);
+    tracks.TrackFiles = std::move(trackFiles);
     for (std::size_t i = 0; i < tracks.size(); ++i) {
-        const std::string& file = tracks.TrackFiles[i];
         std::string number = std::to_string(i + 1);
         std::string title;
-        TakeTag(readTag(albumDir + file + std::string(kTrackExtension)), number, title);
+        TakeTag(tags[i], number, title);
         // The file name is outside text where it gives a number or a title.
-        ApplyFileNameRule(DecodeText(file), number, title);
+        ApplyFileNameRule(DecodeText(tracks.TrackFiles[i]), number, title);
         tracks.TrackNumbers.push_back(std::move(number));
         tracks.TrackTitles.push_back(std::move(title));
     }
     tracks.SortTracks();
     return tracks;
+}
+
+TrackList BuildTrackList(const FolderListing& album, const TrackTagReader& readTag) {
+    std::vector<std::string> files = ScanTrackFiles(album);
+    std::vector<std::optional<TrackTag>> tags;
+    tags.reserve(files.size());
+    for (const auto& file : files)
+        tags.push_back(readTag(TrackFilePath(album, file)));
+    return BuildTrackList(std::move(files), tags);
 }
 
 std::string TrackDisplayLine(std::size_t position, std::string_view title) {

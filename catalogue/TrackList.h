@@ -41,8 +41,15 @@ struct TrackList {
 // without their extension; no cap on their number.
 std::vector<std::string> ScanTrackFiles(const FolderListing& album);
 
-// The whole track list of the album folder (its listing's folder ends in "/"): scanned,
-// numbered, titled, sorted.
+// The path of one of ScanTrackFiles' names in the album folder (its listing's folder ends in "/").
+std::string TrackFilePath(const FolderListing& album, std::string_view trackFile);
+
+// The track list of the album's track files, as ScanTrackFiles gives them, and the tag each has
+// (parallel to them): numbered, titled, sorted.
+TrackList BuildTrackList(std::vector<std::string> trackFiles,
+                         const std::vector<std::optional<TrackTag>>& tags);
+
+// The whole track list of the album folder, its tags read one after the other.
 TrackList BuildTrackList(const FolderListing& album, const TrackTagReader& readTag);
 
 // Applies the file-name rule to a track whose number and title so far are given: a name such

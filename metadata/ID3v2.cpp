@@ -252,7 +252,15 @@ template <class Bytes> bool Load(TID3v2& tag, Bytes& bytes) {
 
 bool TID3v2::LoadFromFile(const std::string& fileName) {
     try {
-        const ReadOnlyFile file(fileName);
+        return LoadFromOpenFile(ReadOnlyFile(fileName));
+    } catch (const FileError&) {
+        *this = TID3v2{};
+        return false;
+    }
+}
+
+bool TID3v2::LoadFromOpenFile(const ReadOnlyFile& file) {
+    try {
         FileBytes bytes(file);
         return Load(*this, bytes);
     } catch (const FileError&) {

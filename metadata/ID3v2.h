@@ -9,6 +9,8 @@
 
 namespace orbalon {
 
+class ReadOnlyFile;
+
 class TID3v2 {
 public:
     bool TagFound = false;
@@ -24,6 +26,8 @@ public:
     // be opened or read, or is shorter than 10 bytes. Never throws for a file's sake: the outcome
     // is in the fields, which describe this file only.
     bool LoadFromFile(const std::string& fileName);
+    // The same over a file already open, which stays open for its other readers.
+    bool LoadFromOpenFile(const ReadOnlyFile& file);
     // The same over a file's bytes held in memory.
     bool LoadFromBytes(std::span<const std::uint8_t> file);
 };

@@ -2,6 +2,7 @@
 
 #include "platform/Descriptors.h"
 #include "util/ExtSys.h"
+#include "util/Parallel.h"
 #include "util/TextCodec.h"
 
 #include <algorithm>
@@ -54,24 +55,58 @@ std::string JoinPath(const std::string& folder, std::string_view name) {
     return folder + "/" + std::string(name);
 }
 
-EntryKind KindOf(const std::string& folder, const dirent& e, bool& examined) {
-    examined = true;
-    if (e.d_type == DT_DIR)
+// Listings of a network share or a FUSE view often carry no entry types; each such entry then
+// costs a request of its own, and these many are sent together.
+constexpr std::size_t kMaxExaminationsInFlight = 16;
+
+// What the listing itself tells of an entry's kind; nothing for a link or an untyped entry.
+std::optional<EntryKind> ListedKind(unsigned char type) {
+    if (type == DT_DIR)
         return EntryKind::Folder;
-    if (e.d_type == DT_REG)
+    if (type == DT_REG)
         return EntryKind::File;
-    if (e.d_type != DT_LNK && e.d_type != DT_UNKNOWN)
-        return EntryKind::Other;
+    if (type == DT_LNK || type == DT_UNKNOWN)
+        return std::nullopt;
+    return EntryKind::Other;
+}
+
+// The kind by a look at the entry, links followed; nothing when it cannot be examined.
+std::optional<EntryKind> ExaminedKind(const std::string& path) {
     struct stat st;
-    if (!StatFollowing(JoinPath(folder, e.d_name), st)) {
-        examined = false;
-        return EntryKind::Other;
-    }
+    if (!StatFollowing(path, st))
+        return std::nullopt;
     if (S_ISDIR(st.st_mode))
         return EntryKind::Folder;
     if (S_ISREG(st.st_mode))
         return EntryKind::File;
     return EntryKind::Other;
+}
+
+struct ListedEntry {
+    std::string name;
+    std::optional<EntryKind> kind;
+};
+
+// The folder's entries but hidden ones, in the order the system gives them, typed where the
+// listing or a look at the entry can tell; those that cannot be examined keep no kind.
+std::vector<ListedEntry> ReadEntries(const std::string& folder) {
+    std::vector<ListedEntry> listed;
+    FolderHandle dir(folder);
+    if (!dir)
+        return listed;
+    std::vector<std::size_t> untyped;
+    while (const dirent* e = dir.next()) {
+        if (e->d_name[0] == '.')
+            continue;
+        listed.push_back({e->d_name, ListedKind(e->d_type)});
+        if (!listed.back().kind)
+            untyped.push_back(listed.size() - 1);
+    }
+    ForEachIndexInParallel(untyped.size(), kMaxExaminationsInFlight, [&](std::size_t i) {
+        ListedEntry& entry = listed[untyped[i]];
+        entry.kind = ExaminedKind(JoinPath(folder, entry.name));
+    });
+    return listed;
 }
 
 bool HasExtension(std::string_view name, const std::string& extKey) {
@@ -153,18 +188,10 @@ std::vector<FolderEntry> ListFolder(std::string_view folder) {
     const auto resolved = ResolvePath(folder.empty() ? std::string_view(".") : folder);
     if (!resolved)
         return entries;
-    FolderHandle dir(*resolved);
-    if (!dir)
-        return entries;
     std::vector<std::pair<std::string, FolderEntry>> keyed;
-    while (const dirent* e = dir.next()) {
-        if (e->d_name[0] == '.')
-            continue;
-        bool examined;
-        const EntryKind kind = KindOf(*resolved, *e, examined);
-        if (!examined)
-            continue;
-        keyed.push_back({Key(e->d_name), FolderEntry{e->d_name, kind}});
+    for (auto& entry : ReadEntries(*resolved)) {
+        if (entry.kind)
+            keyed.push_back({Key(entry.name), FolderEntry{std::move(entry.name), *entry.kind}});
     }
     std::sort(keyed.begin(), keyed.end(), [](const auto& x, const auto& y) {
         if (x.first != y.first)

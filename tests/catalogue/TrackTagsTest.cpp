@@ -1,6 +1,5 @@
 #include "catalogue/TrackTags.h"
 
-#include "metadata/ID3v1.h"
 #include "support/TempDir.h"
 
 #include <gtest/gtest.h>
@@ -60,9 +59,7 @@ TEST(TrackTags, Id3v2FirstThenId3v1) {
     };
     for (const auto& c : cases) {
         TempDir dir;
-        Tmp3Tag mp3Tag1;
-        AlbumTagReader read(mp3Tag1);
-        const auto tag = read(dir.write("track.mp3", c.file));
+        const auto tag = ReadTrackTag(dir.write("track.mp3", c.file));
         ASSERT_EQ(tag.has_value(), c.tag.has_value()) << c.what;
         if (!tag)
             continue;
@@ -73,9 +70,7 @@ TEST(TrackTags, Id3v2FirstThenId3v1) {
 
 TEST(TrackTags, AFileThatCannotBeOpenedIsUntagged) {
     TempDir dir;
-    Tmp3Tag mp3Tag1;
-    AlbumTagReader read(mp3Tag1);
-    EXPECT_FALSE(read(dir / "gone.mp3"));
+    EXPECT_FALSE(ReadTrackTag(dir / "gone.mp3"));
 }
 
 TEST(TrackTags, AlbumFromTaggedFiles) {
@@ -83,9 +78,7 @@ TEST(TrackTags, AlbumFromTaggedFiles) {
     dir.write("Album/b.mp3", Id3v2(3, "Second", "2") + kAudio);
     dir.write("Album/a.mp3", kAudio + Id3v1("Third", 3));
     dir.write("Album/01 - c.mp3", Id3v2(3, "", "9") + kAudio);
-    Tmp3Tag mp3Tag1;
-    AlbumTagReader read(mp3Tag1);
-    const TrackList tracks = BuildTrackList(FolderListing(dir / "Album/"), std::ref(read));
+    const TrackList tracks = BuildTrackList(FolderListing(dir / "Album/"), ReadTrackTag);
     EXPECT_EQ(tracks.TrackNumbers, (std::vector<std::string>{"01", "2", "3"}));
     EXPECT_EQ(tracks.TrackTitles, (std::vector<std::string>{"c", "Second", "Third"}));
 }

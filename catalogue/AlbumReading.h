@@ -1,0 +1,47 @@
+#pragma once
+
+// Everything the album view shows of one album folder, read before any of it is shown. On a
+// network share or a USB disk each request waits; the tracks' tags are therefore read together
+// and the cover alongside them, and the album view's rules run over the whole once all is in, so
+// that what is shown is exactly what one read after the other would give.
+
+#include "catalogue/CoverPicture.h"
+#include "catalogue/TrackList.h"
+#include "platform/FileSystem.h"
+
+#include <cstddef>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace orbalon {
+
+// Tag reads at a time: enough to hide a share's wait behind the others, few enough for a USB disk.
+inline constexpr std::size_t kMaxTagReadsInFlight = 16;
+
+enum class TagReading {
+    Parallel,
+    OneByOne, // the yardstick
+};
+
+struct AlbumRequest {
+    std::string albumDir; // ends in "/"
+    std::string folder;   // the album folder's own name, which the cover may be named after
+    std::string textsDir; // the lyrics folder inside the album
+    int coverWidth = 1;   // the size the cover is shown at
+    int coverHeight = 1;
+};
+
+struct AlbumReading {
+    TrackList tracks;
+    std::vector<std::string> lines; // the track list's lines, in order
+    std::optional<CoverPicture> cover;
+    // The album's lyrics folder, listed once for all its tracks; nothing when it has no tracks.
+    std::optional<FolderListing> lyrics;
+};
+
+// Lists the album folder once, opens each track once and its cover once. Blocks until all is
+// read; the threads it reads on touch nothing but the files.
+AlbumReading ReadAlbum(const AlbumRequest& request, TagReading reading = TagReading::Parallel);
+
+} // namespace orbalon
