@@ -1,5 +1,6 @@
 #include "AlbumFixtures.h"
 
+#include "JpegFixture.h"
 #include "Mp3Builder.h"
 #include "catalogue/LyricsLookup.h"
 
@@ -43,6 +44,27 @@ std::string AlbumTrackFile(int track, int trackCount) {
            Id3v1Block({.title = Cp1251Text(track), .byte126 = static_cast<std::uint8_t>(track)});
 }
 
+const std::string& Cover1000() {
+    static const std::string jpeg = catalogue_fixtures::MakeJpeg(1000, 1000, [](int x, int y) {
+        return catalogue_fixtures::Rgb{std::uint8_t(x / 4), std::uint8_t(y / 4),
+                                       std::uint8_t((x * 7 + y * 13) % 256)};
+    });
+    return jpeg;
+}
+
+const std::string& BigCover() {
+    constexpr int kSide = 3000;
+    static const std::string jpeg = catalogue_fixtures::MakeJpeg(
+        kSide, kSide,
+        [](int x, int y) {
+            return catalogue_fixtures::Rgb{std::uint8_t(x * 255 / kSide),
+                                           std::uint8_t(y * 255 / kSide),
+                                           std::uint8_t((x * 7 + y * 13) % 256)};
+        },
+        catalogue_fixtures::JpegKind::Colour, 90);
+    return jpeg;
+}
+
 std::string FullTextsDat() {
     static const char* const kSyllables[] = {"ма", "ло", "ри", "ка", "ну", "тэ", "во", "зи",
                                              "пе", "шу", "да", "ке", "ля", "бо", "ги", "фа"};
@@ -56,7 +78,9 @@ std::string FullTextsDat() {
     std::size_t lines = 0;
     for (std::size_t entry = 0; lines < orbalon::LyricsCollection::kMaxLines; ++entry) {
         text += word(entry) + " " + word(entry * 7 + 3) + ", " + std::to_string(entry) + "\n";
-        text += "(" + word(entry + 11) + ")\n*\n";
+        text += '(';
+        text += word(entry + 11);
+        text += ")\n*\n";
         for (int i = 0; i < 20; ++i)
             text += "Строка песни " + word(entry + i) + " и ещё слова\n";
         text += "@\n";

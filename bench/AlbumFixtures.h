@@ -1,7 +1,7 @@
 #pragma once
 
-// The files the benchmarks read: a tagged track as a real collection holds it, and a full
-// texts.dat.
+// The files the benchmarks read: a tagged track as a real collection holds it, covers and a
+// full texts.dat.
 
 #include <string>
 
@@ -10,6 +10,11 @@ namespace bench_fixtures {
 // An ID3v2.3 tag with seven Windows-1251 text frames and a 100 KB picture frame, 100 KB of
 // MPEG-1 Layer III frames, and an ID3v1.1 tag: track number of trackCount.
 std::string AlbumTrackFile(int track, int trackCount);
+
+// A 1000 x 1000 JPEG cover, as most albums have.
+const std::string& Cover1000();
+// A photograph-like 3000 x 3000 JPEG cover: smooth colour ramps with fine texture over them.
+const std::string& BigCover();
 
 // A texts.dat of 65,536 lines: entries of two varied Cyrillic titles and a lyric of twenty lines.
 std::string FullTextsDat();

@@ -2,7 +2,6 @@
 // nothing in a full texts.dat, and the album index of an artist with 256 albums.
 
 #include "AlbumFixtures.h"
-#include "JpegFixture.h"
 #include "catalogue/AlbumIndex.h"
 #include "catalogue/CoverDecoder.h"
 #include "catalogue/LyricsLookup.h"
@@ -21,23 +20,10 @@ using namespace orbalon;
 
 namespace {
 
-constexpr int kCoverSide = 3000, kShownSide = 230;
-
-// A photograph-like 3000 x 3000 cover: smooth colour ramps with fine texture over them.
-const std::string& BigCover() {
-    static const std::string jpeg = catalogue_fixtures::MakeJpeg(
-        kCoverSide, kCoverSide,
-        [](int x, int y) {
-            return catalogue_fixtures::Rgb{std::uint8_t(x * 255 / kCoverSide),
-                                           std::uint8_t(y * 255 / kCoverSide),
-                                           std::uint8_t((x * 7 + y * 13) % 256)};
-        },
-        catalogue_fixtures::JpegKind::Colour, 90);
-    return jpeg;
-}
+constexpr int kShownSide = 230;
 
 void CoverDecode(benchmark::State& state, DctScaling scaling) {
-    const std::string& jpeg = BigCover();
+    const std::string& jpeg = bench_fixtures::BigCover();
     for (auto _ : state)
         benchmark::DoNotOptimize(DecodeCover(jpeg, kShownSide, kShownSide, scaling));
 }
@@ -50,7 +36,7 @@ void Cover_FullDecode(benchmark::State& state) {
 }
 
 void Cover_QtScaled(benchmark::State& state) {
-    QByteArray bytes = QByteArray::fromStdString(BigCover());
+    QByteArray bytes = QByteArray::fromStdString(bench_fixtures::BigCover());
     for (auto _ : state) {
         QBuffer buffer(&bytes);
         QImageReader reader(&buffer, "jpeg");

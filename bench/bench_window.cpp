@@ -1,8 +1,8 @@
 // The window end to end on the offscreen platform: showing an album of 255 tagged tracks with its
-// cover, and the whole start-up over a collection of 1,000 artists and a full texts.dat.
+// cover (as most albums have it, and a 3000 x 3000 one), and the whole start-up over a collection
+// of 1,000 artists and a full texts.dat.
 
 #include "AlbumFixtures.h"
-#include "JpegFixture.h"
 #include "app/Main.h"
 #include "app/TForm1Probe.h"
 #include "platform/Clock.h"
@@ -51,22 +51,14 @@ struct Collection {
     }
 };
 
-const std::string& Cover1000() {
-    static const std::string jpeg = catalogue_fixtures::MakeJpeg(1000, 1000, [](int x, int y) {
-        return catalogue_fixtures::Rgb{std::uint8_t(x / 4), std::uint8_t(y / 4),
-                                       std::uint8_t((x * 7 + y * 13) % 256)};
-    });
-    return jpeg;
-}
-
-void AlbumView_255(benchmark::State& state) {
+void AlbumViewWithCover(benchmark::State& state, const std::string& cover) {
     EnsureApplication();
     Collection c;
     const std::string album = "mp3/Исполнитель/Альбомы/1999 - Альбом/";
     for (int track = 1; track <= 255; ++track)
         c.program.write(album + std::to_string(track) + ".mp3",
                         bench_fixtures::AlbumTrackFile(track, 255));
-    c.program.write(album + "1999 - Альбом.jpg", Cover1000());
+    c.program.write(album + "1999 - Альбом.jpg", cover);
     TForm1 form(c.services, c.Folders()); // shows the album once: a warm cache
     TForm1Probe probe(form);
     for (auto _ : state) {
@@ -75,6 +67,15 @@ void AlbumView_255(benchmark::State& state) {
     }
     if (probe.TracksList->count() != 255)
         state.SkipWithError("the album did not show its 255 tracks");
+}
+
+void AlbumView_255(benchmark::State& state) {
+    AlbumViewWithCover(state, bench_fixtures::Cover1000());
+}
+
+// The tags are read while the cover decodes: about the time of the decode alone.
+void AlbumView_255_3000pxCover(benchmark::State& state) {
+    AlbumViewWithCover(state, bench_fixtures::BigCover());
 }
 
 void FormCreate_1000Artists(benchmark::State& state) {
@@ -86,7 +87,7 @@ void FormCreate_1000Artists(benchmark::State& state) {
     for (int track = 1; track <= 12; ++track)
         c.program.write(album + std::to_string(track) + ".mp3",
                         bench_fixtures::AlbumTrackFile(track, 12));
-    c.program.write(album + "image.jpg", Cover1000());
+    c.program.write(album + "image.jpg", bench_fixtures::Cover1000());
     c.program.write("texts.dat", bench_fixtures::FullTextsDat());
     { TForm1 warm(c.services, c.Folders()); }
     for (auto _ : state) {
@@ -98,4 +99,5 @@ void FormCreate_1000Artists(benchmark::State& state) {
 } // namespace
 
 BENCHMARK(AlbumView_255)->Unit(benchmark::kMillisecond);
+BENCHMARK(AlbumView_255_3000pxCover)->Unit(benchmark::kMillisecond);
 BENCHMARK(FormCreate_1000Artists)->Unit(benchmark::kMillisecond);
