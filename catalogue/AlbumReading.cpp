@@ -2,7 +2,6 @@
 
 #include "catalogue/Cover.h"
 #include "catalogue/LyricsFiles.h"
-#include "catalogue/TrackTags.h"
 #include "util/Parallel.h"
 
 #include <thread>
@@ -13,12 +12,12 @@ namespace {
 
 using Tags = std::vector<std::optional<TrackTag>>;
 
-Tags ReadTags(const FolderListing& album, const std::vector<std::string>& files,
-              TagReading reading) {
+Tags ReadTags(const FolderListing& album, const std::vector<std::string>& files, TagReading reading,
+              const TrackTagReader& readTag) {
     Tags tags(files.size());
     const std::size_t inFlight = reading == TagReading::Parallel ? kMaxTagReadsInFlight : 1;
     ForEachIndexInParallel(files.size(), inFlight, [&](std::size_t i) {
-        tags[i] = ReadTrackTag(TrackFilePath(album, files[i]));
+        tags[i] = readTag(TrackFilePath(album, files[i]));
     });
     return tags;
 }
@@ -42,16 +41,17 @@ SideReading ReadBesideTags(const AlbumRequest& request, const FolderListing& alb
 
 } // namespace
 
-AlbumReading ReadAlbum(const AlbumRequest& request, TagReading reading) {
+AlbumReading ReadAlbum(const AlbumRequest& request, TagReading reading,
+                       const TrackTagReader& readTag) {
     const FolderListing album(request.albumDir);
     std::vector<std::string> files = ScanTrackFiles(album);
     SideReading side;
     Tags tags;
     if (reading == TagReading::Parallel) {
         std::jthread beside([&] { side = ReadBesideTags(request, album, !files.empty()); });
-        tags = ReadTags(album, files, reading);
+        tags = ReadTags(album, files, reading, readTag);
     } else {
-        tags = ReadTags(album, files, reading);
+        tags = ReadTags(album, files, reading, readTag);
         side = ReadBesideTags(request, album, !files.empty());
     }
     AlbumReading result{

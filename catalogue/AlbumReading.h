@@ -7,6 +7,7 @@
 
 #include "catalogue/CoverPicture.h"
 #include "catalogue/TrackList.h"
+#include "catalogue/TrackTags.h"
 #include "platform/FileSystem.h"
 
 #include <cstddef>
@@ -41,7 +42,9 @@ struct AlbumReading {
 };
 
 // Lists the album folder once, opens each track once and its cover once. Blocks until all is
-// read; the threads it reads on touch nothing but the files.
-AlbumReading ReadAlbum(const AlbumRequest& request, TagReading reading = TagReading::Parallel);
+// read; the threads it reads on touch nothing but the files. readTag reads one track's tag (see
+// ReadTrackTag) and must be safe to call from several threads at once.
+AlbumReading ReadAlbum(const AlbumRequest& request, TagReading reading = TagReading::Parallel,
+                       const TrackTagReader& readTag = ReadTrackTag);
 
 } // namespace orbalon

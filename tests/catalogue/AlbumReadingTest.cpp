@@ -1,0 +1,233 @@
+// The album view's reading, tags in parallel and the cover alongside, against the reading it
+// replaced: one file after the other, each of the two tag readers opening the file itself. Every
+// list and text must come out the same, for every album the tests and the demo collection have.
+
+#include "catalogue/AlbumReading.h"
+
+#include "HostileCollection.h"
+#include "JpegFixture.h"
+#include "Mp3Builder.h"
+#include "catalogue/Cover.h"
+#include "catalogue/FolderScan.h"
+#include "catalogue/LyricsFiles.h"
+#include "metadata/ID3v1.h"
+#include "metadata/ID3v2.h"
+#include "support/TempDir.h"
+#include "tools/make-demo/DemoLayout.h"
+
+#include <filesystem>
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+using namespace orbalon;
+using namespace metadata_fixtures;
+using testing_support::TempDir;
+
+namespace {
+
+const std::string kMusicDir = "Альбомы", kTextsDir = "Тексты";
+constexpr int kCoverSide = 230;
+
+std::optional<TrackTag> ReadWithTwoOpens(const std::string& path) {
+    TID3v2 id3v2;
+    id3v2.LoadFromFile(path);
+    if (id3v2.TagFound)
+        return TrackTag{id3v2.TrackNo, id3v2.TitleText};
+    Tmp3Tag id3v1;
+    try {
+        id3v1.LoadFromFile(path);
+    } catch (const FileError&) {
+        return std::nullopt;
+    }
+    if (!id3v1.TagPresent())
+        return std::nullopt;
+    return TrackTag{id3v1.Track(), id3v1.Title()};
+}
+
+void ExpectSamePicture(const std::optional<CoverPicture>& got,
+                       const std::optional<CoverPicture>& want) {
+    ASSERT_EQ(got.has_value(), want.has_value());
+    if (!got)
+        return;
+    EXPECT_EQ(got->width, want->width);
+    EXPECT_EQ(got->height, want->height);
+    EXPECT_TRUE(got->rgb == want->rgb);
+}
+
+// What one album shows, read the way it was read before.
+struct SerialView {
+    TrackList tracks;
+    std::optional<CoverPicture> cover;
+};
+
+SerialView ReadSerially(const std::string& albumDir, const std::string& folder,
+                        const TrackTagReader& readTag) {
+    const FolderListing album(albumDir);
+    const auto coverFile = FindCoverFile(album, folder);
+    return {BuildTrackList(album, readTag),
+            coverFile ? LoadCover(*coverFile, kCoverSide, kCoverSide) : std::nullopt};
+}
+
+AlbumReading Read(const std::string& albumDir, const std::string& folder, TagReading reading,
+                  const TrackTagReader& readTag = ReadTrackTag) {
+    return ReadAlbum({albumDir, folder, kTextsDir, kCoverSide, kCoverSide}, reading, readTag);
+}
+
+void ExpectSameView(const AlbumReading& got, const SerialView& want, const std::string& albumDir) {
+    EXPECT_EQ(got.tracks.TrackFiles, want.tracks.TrackFiles);
+    EXPECT_EQ(got.tracks.TrackNumbers, want.tracks.TrackNumbers);
+    EXPECT_EQ(got.tracks.TrackTitles, want.tracks.TrackTitles);
+    EXPECT_EQ(got.lines, want.tracks.DisplayLines());
+    ExpectSamePicture(got.cover, want.cover);
+    ASSERT_EQ(got.lyrics.has_value(), want.tracks.size() > 0);
+    for (std::size_t i = 0; i < want.tracks.size(); ++i) {
+        const auto candidates = LyricsFileCandidates(albumDir, kTextsDir, want.tracks.TrackFiles[i],
+                                                     want.tracks.TrackNumbers[i]);
+        EXPECT_EQ(LoadLyricsFile(*got.lyrics, candidates), LoadLyricsFile(candidates))
+            << want.tracks.TrackFiles[i];
+    }
+}
+
+// Every album of every artist under the collection root, both ways of reading against the old.
+// Returns the number of albums compared.
+int ExpectEveryAlbumAsSerial(const std::string& root) {
+    int albums = 0;
+    for (const auto& artist : SubFolders(root)) {
+        const std::string albumsDir = root + "/" + artist + "/" + kMusicDir;
+        for (const auto& folder : SubFolders(albumsDir)) {
+            SCOPED_TRACE(artist + " / " + folder);
+            const std::string albumDir = albumsDir + "/" + folder + "/";
+            const SerialView serial = ReadSerially(albumDir, folder, ReadWithTwoOpens);
+            for (const TagReading reading : {TagReading::Parallel, TagReading::OneByOne})
+                ExpectSameView(Read(albumDir, folder, reading), serial, albumDir);
+            ++albums;
+        }
+    }
+    return albums;
+}
+
+std::string Audio() {
+    std::string frame = Mpeg1Layer3Header();
+    frame.resize(417, '\0');
+    return frame + frame + frame;
+}
+
+std::string V23(std::string_view title, std::string_view track) {
+    return Id3v2Tag(TextFrame("TIT2", title) + TextFrame("TRCK", track)) + Audio();
+}
+
+std::string V1(std::string_view title, std::uint8_t track) {
+    return Audio() + Id3v1Block({.title = std::string(title), .byte126 = track});
+}
+
+const std::string& SmallCover() {
+    static const std::string jpeg = catalogue_fixtures::MakeJpeg(300, 200, [](int x, int y) {
+        return catalogue_fixtures::Rgb{std::uint8_t(x), std::uint8_t(y), std::uint8_t(x ^ y)};
+    });
+    return jpeg;
+}
+
+// The kinds of album the catalogue's tests build, side by side in one collection: the tag kinds
+// and their precedence, the file-name rules, equal and odd numbers, Windows-1251 names, hidden
+// and non-MP3 entries, each cover rule and broken covers, lyrics by name and by number.
+void LayTestAlbums(const TempDir& program) {
+    const std::string a = "mp3/Ария/" + kMusicDir + "/";
+    const std::string mixed = a + "1985 - С кем ты/";
+    program.write(mixed + "01 - Intro.mp3", "");
+    program.write(mixed + "02 - Весна.mp3", V23("Весна (тег)", "2"));
+    program.write(mixed + "03 - Без слов.mp3", V1("Без слов v1", 3));
+    program.write(mixed + "04 - Both.mp3", V23("From v2", "4") + Id3v1Block({.title = "From v1"}));
+    program.write(mixed + "05 - v24.mp3",
+                  Id3v2Tag(TextFrame("TIT2", "four"), 4) + Audio() + Id3v1Block({.title = "x"}));
+    program.write(mixed + "A-ha - Take.mp3", V23("", "1"));
+    program.write(mixed + "0-Zero.mp3", "");
+    program.write(mixed + "5-Song.mp3", V23("Дубль", "5"));
+    program.write(mixed + "12 -.mp3", V1("", 0));
+    program.write(mixed + "\xCF\xE5\xF1\xED\xFF.mp3", V1("\xCF\xE5\xF1\xED\xFF", 9));
+    program.write(mixed + "UPPER.MP3", V23("Upper", "7/12"));
+    program.write(mixed + "cut.mp3", Id3v2Header(5000) + "TIT2");
+    program.write(mixed + ".hidden.mp3", V23("Hidden", "1"));
+    program.write(mixed + "notes.txt", "not a track");
+    program.mkdir(mixed + "folder.mp3");
+    program.write(mixed + "1985 - С кем ты.jpg", SmallCover());
+    program.write(mixed + "image.jpg", "not a picture");
+    program.write(mixed + kTextsDir + "/01 - Intro.txt", "Первая\r\nвторая");
+    program.write(mixed + kTextsDir + "/3", "by number");
+
+    for (int track = 1; track <= 40; ++track)
+        program.write(
+            a + "Long/" + std::to_string(track % 13) + "-" + std::to_string(track) + ".mp3",
+            track % 3 == 0 ? V1("v1 " + std::to_string(track), std::uint8_t(track))
+                           : V23("v2 " + std::to_string(track), std::to_string(40 - track)));
+    program.write(a + "Long/Title.jpg", SmallCover());
+    program.write(a + "Broken cover/01 - A.mp3", V23("A", "1"));
+    program.write(a + "Broken cover/any.jpg", SmallCover().substr(0, 600));
+    program.mkdir(a + "Empty");
+    program.write(a + "Only a cover/image.jpg", SmallCover());
+}
+
+TEST(AlbumReading, EveryAlbumOfTheTestsReadsAsSerially) {
+    TempDir program;
+    LayTestAlbums(program);
+    EXPECT_EQ(ExpectEveryAlbumAsSerial(program / "mp3"), 5);
+}
+
+TEST(AlbumReading, EveryAlbumOfTheDemoReadsAsSerially) {
+    TempDir program;
+    demo::LayDemo(program.path());
+    EXPECT_GT(ExpectEveryAlbumAsSerial(program / "mp3"), 3);
+}
+
+TEST(AlbumReading, EveryHostileAlbumReadsAsSerially) {
+    TempDir program;
+    hostile::BuildHostileCollection(program);
+    EXPECT_GT(ExpectEveryAlbumAsSerial(program / "mp3"), 300);
+}
+
+// A reading in which the track file vanishes between the listing and its own read.
+TrackTagReader VanishingBeforeItsRead(const std::string& victim) {
+    return [victim](const std::string& path) {
+        if (path == victim)
+            std::filesystem::remove(path);
+        return ReadTrackTag(path);
+    };
+}
+
+TEST(AlbumReading, AFileThatFailsToOpenMidwayChangesOnlyItsOwnTrack) {
+    const auto layAlbum = [](const TempDir& dir) {
+        for (int track = 1; track <= 30; ++track)
+            dir.write("Album/" + std::to_string(track) + " - Name.mp3",
+                      V23("Title " + std::to_string(track), std::to_string(31 - track)));
+        return dir / "Album/";
+    };
+    for (const TagReading reading : {TagReading::Parallel, TagReading::OneByOne}) {
+        TempDir before, during;
+        const std::string serialDir = layAlbum(before), albumDir = layAlbum(during);
+        const SerialView serial = ReadSerially(serialDir, "Album", [&](const std::string& path) {
+            if (path == serialDir + "15 - Name.mp3")
+                std::filesystem::remove(path);
+            return ReadWithTwoOpens(path);
+        });
+        const AlbumReading view =
+            Read(albumDir, "Album", reading, VanishingBeforeItsRead(albumDir + "15 - Name.mp3"));
+        ExpectSameView(view, serial, albumDir);
+        // Track 15 keeps what its file name gives; every other track its tag.
+        ASSERT_EQ(view.tracks.size(), 30u);
+        for (std::size_t i = 0; i < view.tracks.size(); ++i) {
+            const std::string& file = view.tracks.TrackFiles[i];
+            const std::string number = file.substr(0, file.find(' '));
+            EXPECT_EQ(view.tracks.TrackTitles[i], number == "15" ? "Name" : "Title " + number);
+        }
+    }
+}
+
+TEST(AlbumReading, AnAlbumWithoutTracksListsNoLyricsFolder) {
+    TempDir dir;
+    dir.write("Album/image.jpg", SmallCover());
+    const AlbumReading view = Read(dir / "Album/", "Album", TagReading::Parallel);
+    EXPECT_EQ(view.tracks.size(), 0u);
+    EXPECT_TRUE(view.cover.has_value());
+    EXPECT_FALSE(view.lyrics.has_value());
+}
+
+} // namespace
