@@ -151,6 +151,27 @@ TEST(FileSystem, ASymlinkLoopIsNeitherFileNorFolder) {
     EXPECT_TRUE(ListFolder(dir.path()).empty()); // cannot be examined: passed over
 }
 
+// Links carry no kind in the listing: each is examined, many of them at once.
+TEST(FileSystem, ManyLinksListAsWhatTheyPointTo) {
+    TempDir dir;
+    dir.write("file", "");
+    dir.mkdir("folder");
+    std::vector<FolderEntry> expected{{"file", EntryKind::File}, {"folder", EntryKind::Folder}};
+    for (int i = 0; i < 60; ++i) {
+        const std::string name = "link " + std::to_string(100 + i);
+        const char* target = i % 3 == 0 ? "file" : i % 3 == 1 ? "folder" : "missing";
+        std::filesystem::create_symlink(dir / target, dir / name);
+        if (i % 3 != 2)
+            expected.push_back({name, i % 3 == 0 ? EntryKind::File : EntryKind::Folder});
+    }
+    const auto entries = ListFolder(dir.path());
+    ASSERT_EQ(entries.size(), expected.size());
+    for (std::size_t i = 0; i < entries.size(); ++i) {
+        EXPECT_EQ(entries[i].name, expected[i].name);
+        EXPECT_EQ(entries[i].kind, expected[i].kind) << entries[i].name;
+    }
+}
+
 TEST(FileSystem, OneListingAnswersByNameAndExtension) {
     TempDir dir;
     dir.write("IMAGE.jpg", "");
