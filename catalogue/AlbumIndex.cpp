@@ -48,6 +48,23 @@ bool ShouldSwap(SortKey key, SortKey nextKey) {
     return key.undated || (!nextKey.undated && key.value > nextKey.value);
 }
 
+// Whether DirectoryExists would find the folder name in the listed folder. The listing answers
+// when the exact name is there or no name like it is; a path, a hidden name or a look-alike in
+// another letter case go to DirectoryExists, which alone sees entries the listing passes over.
+bool HasFolder(const FolderListing& listing, std::string_view name) {
+    const auto direct = [&] { return DirectoryExists(listing.folder() + "/" + std::string(name)); };
+    if (name.empty() || name.starts_with('.') || name.find('/') != std::string_view::npos)
+        return direct();
+    const std::string key = UpperCaseRus(name);
+    bool lookAlike = false;
+    for (const auto& entry : listing.entries()) {
+        if (entry.name == name)
+            return entry.kind == EntryKind::Folder;
+        lookAlike = lookAlike || UpperCaseRus(entry.name) == key;
+    }
+    return lookAlike && direct();
+}
+
 } // namespace
 
 void AlbumIndex::SwapAlbums(std::size_t a, std::size_t b) {
@@ -113,14 +130,20 @@ AlbumIndex BuildAlbumIndex(std::string_view artistDir, std::string_view musicDir
                            const std::vector<std::string_view>& mediaDirs) {
     const std::string albumsDir = AlbumsFolder(artistDir, musicDir);
     AlbumIndex index;
-    index.AlbumFolders = SubFolders(albumsDir);
+    // One listing gives the album folders and tells whether albums.txt is there at all: on a
+    // share, looking for a missing file under every letter case costs several requests.
+    const FolderListing albums(albumsDir);
+    index.AlbumFolders = SubFolders(albums);
     if (musicDir.empty())
         std::erase_if(index.AlbumFolders, [&](const std::string& folder) {
             return std::any_of(mediaDirs.begin(), mediaDirs.end(), [&](std::string_view media) {
                 return !media.empty() && UpperCaseRus(DecodeText(folder)) == UpperCaseRus(media);
             });
         });
-    if (const auto bytes = ReadFileBytes(albumsDir + "/albums.txt", kMaxAlbumsTxtBytes))
+    const auto yearFile = albums.FileNamed("albums.txt");
+    const auto bytes =
+        yearFile ? ReadFileBytes(albumsDir + "/" + *yearFile, kMaxAlbumsTxtBytes) : std::nullopt;
+    if (bytes)
         index.AlbumYearIndex = ReadAlbumYearIndex(*bytes);
     const AlbumYearLookup years(index.AlbumYearIndex);
     index.AlbumYears.reserve(index.AlbumFolders.size());
@@ -143,9 +166,11 @@ std::string AlbumChooserEntry(std::string_view folder) {
 
 bool MediaButtonsVisible(std::string_view artistDir, std::string_view videoDir,
                          std::string_view imagesDir, std::string_view othersDir) {
-    const std::string base = std::string(artistDir) + "/";
+    // One listing of the artist folder answers for the three: on a share a missing folder looked
+    // for under every letter case costs several requests.
+    const FolderListing artist(artistDir);
     for (const std::string_view dir : {videoDir, imagesDir, othersDir}) {
-        if (DirectoryExists(base + std::string(dir)))
+        if (HasFolder(artist, dir))
             return true;
     }
     return false;

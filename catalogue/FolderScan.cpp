@@ -5,10 +5,14 @@
 namespace orbalon {
 
 std::vector<std::string> SubFolders(std::string_view folder) {
+    return SubFolders(FolderListing(folder));
+}
+
+std::vector<std::string> SubFolders(const FolderListing& listing) {
     std::vector<std::string> names;
-    for (auto& entry : ListFolder(folder)) {
+    for (const auto& entry : listing.entries()) {
         if (entry.kind == EntryKind::Folder && !entry.name.starts_with('.'))
-            names.push_back(std::move(entry.name));
+            names.push_back(entry.name);
     }
     return names;
 }

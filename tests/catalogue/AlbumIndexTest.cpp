@@ -1,9 +1,12 @@
 #include "catalogue/AlbumIndex.h"
 
 #include "catalogue/FolderScan.h"
+#include "platform/FileSystem.h"
 #include "support/Cp1251.h"
 #include "support/TempDir.h"
 
+#include <filesystem>
+#include <functional>
 #include <gtest/gtest.h>
 
 using namespace orbalon;
@@ -231,5 +234,57 @@ TEST(AlbumIndex, MediaButtons) {
             dir.write("Artist/" + f, "x");
         EXPECT_EQ(MediaButtonsVisible(dir / "Artist", "Клипы", "Слайды", "Прочее"), c.visible)
             << ::testing::PrintToString(c.folders);
+    }
+}
+
+// The one listing of the artist folder answers as a look at each media folder would.
+TEST(AlbumIndex, MediaButtonsAnswerAsEachFolderLookedAt) {
+    namespace fs = std::filesystem;
+    const auto folder = [](const TempDir& d, const std::string& name) {
+        d.mkdir("Artist/" + name);
+    };
+    const auto file = [](const TempDir& d, const std::string& name) {
+        d.write("Artist/" + name, "");
+    };
+    const auto link = [](const TempDir& d, const std::string& name) {
+        fs::create_symlink(d / "nowhere", d / ("Artist/" + name));
+    };
+    struct Case {
+        const char* what;
+        std::function<void(const TempDir&)> lay;
+        const char* video;
+    } cases[] = {
+        {"a file by the name, a folder in another case",
+         [&](const TempDir& d) {
+             file(d, "Клипы");
+             folder(d, "КЛИПЫ");
+         },
+         "Клипы"},
+        {"a dangling link by the name, a folder in another case",
+         [&](const TempDir& d) {
+             link(d, "Клипы");
+             folder(d, "клипы");
+         },
+         "Клипы"},
+        {"a link to a folder",
+         [&](const TempDir& d) {
+             d.mkdir("elsewhere");
+             fs::create_symlink(d / "elsewhere", d / "Artist/Клипы");
+         },
+         "Клипы"},
+        {"a hidden folder", [&](const TempDir& d) { folder(d, ".clips"); }, ".clips"},
+        {"a folder inside a folder", [&](const TempDir& d) { folder(d, "Media/Клипы"); },
+         "media/клипы"},
+        {"nothing like it", [&](const TempDir& d) { folder(d, "Альбомы"); }, "Клипы"},
+    };
+    for (const auto& c : cases) {
+        TempDir dir;
+        dir.mkdir("Artist");
+        c.lay(dir);
+        const std::string artist = dir / "Artist";
+        const bool looked = DirectoryExists(artist + "/" + c.video) ||
+                            DirectoryExists(artist + "/Слайды") ||
+                            DirectoryExists(artist + "/Прочее");
+        EXPECT_EQ(MediaButtonsVisible(artist, c.video, "Слайды", "Прочее"), looked) << c.what;
     }
 }
