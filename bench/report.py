@@ -12,6 +12,8 @@ PAIRS = {
     "Lyrics_Lookup_Miss": [("Lyrics_Lookup_Naive", "at least 10x faster, under 0.5 ms")],
     "SendMessage_RoundTrip": [(None, "median well under 100 us")],
     "AlbumView_255": [(None, "under 15 ms")],
+    "AlbumView_255_3000pxCover": [("Cover_Scaled", "at most 1.2x its time")],
+    "AlbumView_255_Share": [("AlbumView_255_ShareSerial", "at least 8x faster")],
     "ArtistChange_256Albums": [(None, "under 3 ms")],
     "FormCreate_1000Artists": [(None, "under 60 ms")],
     "Player_PlayToFirstSamples": [(None, "under 20 ms")],
@@ -44,6 +46,15 @@ def medians(data):
     return result
 
 
+def skipped(data):
+    """Benchmarks that did not run, with the reason they gave."""
+    reasons = {}
+    for b in data["benchmarks"]:
+        if b.get("error_occurred"):
+            reasons[b["run_name"].split("/")[0]] = b.get("error_message", "")
+    return reasons
+
+
 def fmt(seconds):
     if seconds < 1e-3:
         return f"{seconds * 1e6:.1f} us"
@@ -66,6 +77,8 @@ def main():
                 told = f"{ratio:.2f}x faster" if ratio >= 1 else f"{1 / ratio:.2f}x slower"
                 print(f"{name:28} {fmt(times[name]):>10}  {peer:24} {fmt(times[peer]):>10}  "
                       f"{told:>13}  {goal}")
+    for name, reason in skipped(data).items():
+        print(f"{name:28} {'skipped':>10}  {reason}")
     others = sorted(set(times) - set(PAIRS) - {p for v in PAIRS.values() for p, _ in v})
     for name in others:
         print(f"{name:28} {fmt(times[name]):>10}")
