@@ -28,6 +28,24 @@ def track(number):
     return tag + audio + v1
 
 
+def lay_album(collection, folder):
+    """An artist whose album folder holds 255 tagged tracks; returns the album's path."""
+    album = os.path.join(collection, "Исполнитель", "Альбомы", folder)
+    os.makedirs(album)
+    for n in range(1, 256):
+        with open(os.path.join(album, f"{n:03}.mp3"), "wb") as f:
+            f.write(track(n))
+    return album
+
+
+def private_env(work, **settings):
+    """The environment of a program run kept away from the user's settings and sockets."""
+    runtime = os.path.join(work, "run")
+    os.makedirs(runtime, mode=0o700)
+    return dict(os.environ, XDG_RUNTIME_DIR=runtime, XDG_CONFIG_HOME=os.path.join(work, "config"),
+                ORBALON_PLAYER_OUTPUT="null", **settings)
+
+
 def resident_kb(pid):
     with open(f"/proc/{pid}/status") as f:
         for line in f:
@@ -50,16 +68,9 @@ def main():
     work = tempfile.mkdtemp()
     try:
         program = os.path.join(work, "prog")
-        album = os.path.join(program, "mp3", "Исполнитель", "Альбомы", "Альбом")
-        os.makedirs(album)
-        for n in range(1, 256):
-            with open(os.path.join(album, f"{n:03}.mp3"), "wb") as f:
-                f.write(track(n))
+        album = lay_album(os.path.join(program, "mp3"), "Альбом")
         shutil.copy(os.path.join(build, "orbalon"), program)
-        runtime = os.path.join(work, "run")
-        os.makedirs(runtime, mode=0o700)
-        env = dict(os.environ, QT_QPA_PLATFORM="offscreen", XDG_RUNTIME_DIR=runtime,
-                   XDG_CONFIG_HOME=os.path.join(work, "config"), ORBALON_PLAYER_OUTPUT="null")
+        env = private_env(work, QT_QPA_PLATFORM="offscreen")
         window = measure([os.path.join(program, "orbalon")], env, 3)
         print(f"orbalon, album of 255 tracks open\t{window / 1024:.1f} MB\tunder 80 MB")
         player = measure([os.path.join(build, "orbalon-player"), "--output", "null",

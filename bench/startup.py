@@ -13,7 +13,7 @@ import tempfile
 import time
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from memory import track  # noqa: E402
+from memory import lay_album, private_env  # noqa: E402
 
 RUNS = 5
 DELAY_MS = 2
@@ -120,15 +120,8 @@ def main():
     mount = os.path.join(work, "share")
     try:
         source = os.path.join(work, "local")
-        album = os.path.join(source, "mp3", "Исполнитель", "Альбомы", "1999 - Альбом")
-        os.makedirs(album)
-        for n in range(1, 256):
-            with open(os.path.join(album, f"{n:03}.mp3"), "wb") as f:
-                f.write(track(n))
-        runtime = os.path.join(work, "run")
-        os.makedirs(runtime, mode=0o700)
-        env = dict(os.environ, DISPLAY=display, QT_QPA_PLATFORM="xcb", XDG_RUNTIME_DIR=runtime,
-                   XDG_CONFIG_HOME=os.path.join(work, "config"), ORBALON_PLAYER_OUTPUT="null")
+        lay_album(os.path.join(source, "mp3"), "1999 - Альбом")
+        env = private_env(work, DISPLAY=display, QT_QPA_PLATFORM="xcb")
         local = median_ms(lay_program(work, build, os.path.join(source, "mp3"), "local"), env)
         print(f"start-up to the window, local disk\t{local:.0f} ms\t")
         tool = latencyfs()
