@@ -55,14 +55,10 @@ bool HasFolder(const FolderListing& listing, std::string_view name) {
     const auto direct = [&] { return DirectoryExists(listing.folder() + "/" + std::string(name)); };
     if (name.empty() || name.starts_with('.') || name.find('/') != std::string_view::npos)
         return direct();
-    const std::string key = UpperCaseRus(name);
-    bool lookAlike = false;
-    for (const auto& entry : listing.entries()) {
-        if (entry.name == name)
-            return entry.kind == EntryKind::Folder;
-        lookAlike = lookAlike || UpperCaseRus(entry.name) == key;
-    }
-    return lookAlike && direct();
+    const FolderEntry* entry = listing.EntryNamed(name);
+    if (entry == nullptr)
+        return false;
+    return entry->name == name ? entry->kind == EntryKind::Folder : direct();
 }
 
 } // namespace

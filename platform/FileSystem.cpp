@@ -207,20 +207,29 @@ std::vector<FolderEntry> ListFolder(std::string_view folder) {
 FolderListing::FolderListing(std::string_view folder)
     : folder_(folder), entries_(ListFolder(folder)) {}
 
-std::optional<std::string> FolderListing::FileNamed(std::string_view name) const {
+const FolderEntry* FolderListing::Find(std::string_view name, bool filesOnly) const {
     const std::string wanted = Key(name);
     const FolderEntry* match = nullptr;
     for (const auto& e : entries_) {
-        if (e.kind != EntryKind::File)
+        if (filesOnly && e.kind != EntryKind::File)
             continue;
         if (e.name == name)
-            return e.name;
+            return &e;
         if (match == nullptr && Key(e.name) == wanted)
             match = &e;
     }
-    if (match == nullptr)
+    return match;
+}
+
+std::optional<std::string> FolderListing::FileNamed(std::string_view name) const {
+    const FolderEntry* file = Find(name, true);
+    if (file == nullptr)
         return std::nullopt;
-    return match->name;
+    return file->name;
+}
+
+const FolderEntry* FolderListing::EntryNamed(std::string_view name) const {
+    return Find(name, false);
 }
 
 std::vector<std::string> FolderListing::FilesWithExtension(std::string_view ext) const {

@@ -56,11 +56,15 @@ public:
     // The plain file of that name: the exact name, else the first in listing order whose name
     // equals it under UpperCaseRus. Nothing when there is none.
     std::optional<std::string> FileNamed(std::string_view name) const;
+    // The entry of that name, of any kind, by the same rule; null when there is none.
+    const FolderEntry* EntryNamed(std::string_view name) const;
     // The plain files whose extension equals ext (with its dot, compared without regard to case),
     // in listing order.
     std::vector<std::string> FilesWithExtension(std::string_view ext) const;
 
 private:
+    const FolderEntry* Find(std::string_view name, bool filesOnly) const;
+
     std::string folder_;
     std::vector<FolderEntry> entries_;
 };
