@@ -75,6 +75,11 @@ TDM_Button::TDM_Button(QWidget* parent) : QWidget(parent) {
 void TDM_Button::setText(const QString& text) {
     text_ = text;
     update();
+    // The caption is the name assistive tools read, unless a fixed one is set.
+    if (accessibleName().isEmpty()) {
+        QAccessibleEvent renamed(this, QAccessible::NameChanged);
+        QAccessible::updateAccessibility(&renamed);
+    }
 }
 
 QSize TDM_Button::sizeHint() const {

@@ -2,6 +2,7 @@
 
 #include "app/DM_Button.h"
 #include "app/EventDispatch.h"
+#include "app/TextLabel.h"
 #include "metadata/ID3v1.h"
 #include "metadata/MP3Info.h"
 #include "platform/Clock.h"
@@ -70,22 +71,26 @@ void SetTextColour(QWidget* w, const QColor& colour) {
     w->setPalette(p);
 }
 
-// Name, accessible name (hint or caption) and place of a control.
+// Name and place of a control. A control that shows text keeps Qt's own accessible name, its
+// text as it stands; only a picture gets a fixed one, its hint.
 template <typename W>
 W* Place(W* w, const char* name, int left, int top, int width, int height,
-         const QString& hintOrCaption = {}) {
+         const QString& pictureHint = {}) {
     w->setObjectName(QString::fromLatin1(name));
     w->setAccessibleDescription(QString::fromLatin1(name));
-    if (!hintOrCaption.isEmpty())
-        w->setAccessibleName(hintOrCaption);
+    if (!pictureHint.isEmpty())
+        w->setAccessibleName(pictureHint);
     w->setGeometry(left, top, width, height);
     return w;
 }
 
 QLabel* MakeLabel(QWidget* parent, const char* name, int left, int top, int width, int height,
                   const QString& caption) {
-    auto* l = Place(new QLabel(caption, parent), name, left, top, width, height, caption);
-    return l;
+    return Place(new TextLabel(caption, parent), name, left, top, width, height);
+}
+
+bool IsEnterKey(const QKeyEvent& key) {
+    return key.key() == Qt::Key_Return || key.key() == Qt::Key_Enter;
 }
 
 } // namespace
@@ -149,7 +154,9 @@ void TForm1::CreateControls() {
     NormalBtnImage = Place(new QLabel(this), "NormalBtnImage", 545, 80, 215, 40);
     NormalBtnImage->setPixmap(QPixmap(":/NormalButtons.png"));
     NormalBtnImage->hide();
-    ButtonsImage = Place(new QWidget(this), "ButtonsImage", 224, 361, 215, 39);
+    ButtonsImage = Place(new CommandStrip(this, {[this] { return Play.LastAltState; },
+                                                 [this](int cell) { StripCellPress(cell); }}),
+                         "ButtonsImage", 224, 361, 215, 39);
     ButtonsImage->setMouseTracking(true);
     OnBtnImage = Place(new QLabel(this), "OnBtnImage", 545, 32, 215, 40);
     OnBtnImage->setPixmap(QPixmap(":/OnButtons.png"));
@@ -172,8 +179,7 @@ void TForm1::CreateControls() {
     TextMemo->viewport()->setMouseTracking(true);
     TextMemo->setMouseTracking(true);
 
-    TracksList =
-        Place(new QListWidget(this), "TracksList", 8, 56, 201, 112, QString::fromUtf8("Записи"));
+    TracksList = Place(new QListWidget(this), "TracksList", 8, 56, 201, 112);
     TracksList->setToolTip(QString::fromUtf8("Записи"));
     TracksList->setItemDelegate(new FixedHeightDelegate(TracksList));
     TracksList->setUniformItemSizes(true);
@@ -192,7 +198,7 @@ void TForm1::CreateControls() {
     Label1->hide();
 
     MP3InfoBox = Place(new QGroupBox(QString::fromUtf8("Информация о файле"), this), "MP3InfoBox",
-                       216, 260, 305, 97, QString::fromUtf8("Информация о файле"));
+                       216, 260, 305, 97);
     MP3InfoBox->setMouseTracking(true);
     // A windowed control paints its own face in the window's colour over the noise.
     SetBackground(MP3InfoBox, kSilver);
@@ -204,8 +210,7 @@ void TForm1::CreateControls() {
     BitRateLabel = MakeLabel(MP3InfoBox, "BitRateLabel", 216, 72, 85, 13, "BitRateLabel");
     LayerLabel = MakeLabel(MP3InfoBox, "LayerLabel", 16, 72, 190, 13, QString());
 
-    MainBox =
-        Place(new QComboBox(this), "MainBox", 8, 8, 201, 21, QString::fromUtf8("Испольнитель"));
+    MainBox = Place(new QComboBox(this), "MainBox", 8, 8, 201, 21);
     MainBox->setEditable(true);
     MainBox->setInsertPolicy(QComboBox::NoInsert);
     // Every keystroke shows what the typed text names, not a completion of it.
@@ -213,7 +218,7 @@ void TForm1::CreateControls() {
     MainBox->setToolTip(QString::fromUtf8("Испольнитель"));
     MainBox->setEditText(QString::fromUtf8("Исполнитель"));
     SetBackground(MainBox, kSkyBlue);
-    AlbumBox = Place(new QComboBox(this), "AlbumBox", 8, 32, 201, 21, QString::fromUtf8("Альбом"));
+    AlbumBox = Place(new QComboBox(this), "AlbumBox", 8, 32, 201, 21);
     AlbumBox->setEditable(true);
     AlbumBox->setInsertPolicy(QComboBox::NoInsert);
     AlbumBox->setCompleter(nullptr);
@@ -224,8 +229,7 @@ void TForm1::CreateControls() {
     const char* mediaCaptions[] = {"Слайды", "Клипы", "Прочее"};
     TDM_Button** media[] = {&DM_Button1, &DM_Button2, &DM_Button3};
     for (int i = 0; i < 3; ++i) {
-        *media[i] = Place(new TDM_Button(this), mediaNames[i], 216 + 112 * i, 32, 75, 25,
-                          QString::fromUtf8(mediaCaptions[i]));
+        *media[i] = Place(new TDM_Button(this), mediaNames[i], 216 + 112 * i, 32, 75, 25);
         (*media[i])->setText(QString::fromUtf8(mediaCaptions[i]));
     }
 
@@ -341,7 +345,7 @@ void TForm1::LocatePlayer() {
 void TForm1::ApplyAnchors(int d) {
     // Controls anchored to the bottom edge keep their distance to it; those anchored to top and
     // bottom grow with the window.
-    for (QWidget* w : {static_cast<QWidget*>(AlbumImage), ButtonsImage,
+    for (QWidget* w : {static_cast<QWidget*>(AlbumImage), static_cast<QWidget*>(ButtonsImage),
                        static_cast<QWidget*>(Panel2), static_cast<QWidget*>(MP3InfoBox)})
         w->move(w->x(), w->y() + d);
     for (QWidget* w : {static_cast<QWidget*>(TextMemo), static_cast<QWidget*>(TracksList)})
@@ -424,6 +428,10 @@ void TForm1::DispatchKey(QObject* watched, QEvent* event) {
         FormKeyDown(shift);
     else
         FormKeyUp(shift);
+    ButtonsImage->AltStateSeen();
+    if (watched == TracksList && event->type() == QEvent::KeyPress && IsEnterKey(*key) &&
+        !key->isAutoRepeat())
+        TracksListDblClick();
 }
 
 void TForm1::DispatchMouseMove(QObject* watched, QEvent* event) {

@@ -5,6 +5,7 @@
 // (CatalogueHandlers, TrackInfoHandlers, PlayHandlers, SkinHandlers), each a few lines into its
 // core. Every control carries its control name as object name and accessible description.
 
+#include "app/CommandStrip.h"
 #include "app/Settings.h"
 #include "catalogue/AlbumIndex.h"
 #include "catalogue/LyricsLookup.h"
@@ -119,6 +120,8 @@ private:
     void DrawStripHint();
     void ButtonsImageMouseMove(Qt::KeyboardModifiers shift, int x, int y);
     void ButtonsImageMouseUp(Qt::MouseButton button, Qt::KeyboardModifiers shift, int x, int y);
+    // The press action of assistive tools on cell 1-7.
+    void StripCellPress(int cell);
     void FormMouseMove(Qt::KeyboardModifiers shift, int x, int y);
     void ButtonsHintTimerTimer();
     void FormPaint();
@@ -132,10 +135,10 @@ private:
     // --- Controls, in creation order -----------------------------------------------------------
     QLabel* AlbumImage;
     QLabel* YearLabel;
-    QLabel* NormalBtnImage; // hidden: the strip picture, plain
-    QWidget* ButtonsImage;  // the visible strip: receives the pointer, draws nothing itself
-    QLabel* OnBtnImage;     // hidden: the strip picture, highlighted
-    QLabel* Image3;         // hidden: holds the background noise tile
+    QLabel* NormalBtnImage;     // hidden: the strip picture, plain
+    CommandStrip* ButtonsImage; // the visible strip: receives the pointer, draws nothing itself
+    QLabel* OnBtnImage;         // hidden: the strip picture, highlighted
+    QLabel* Image3;             // hidden: holds the background noise tile
     QFrame* Bevel1;
     QPlainTextEdit* TextMemo;
     QListWidget* TracksList;

@@ -6,6 +6,7 @@
 // window repaint its rectangle at once, and the paint then draws the strip as Strip stands.
 
 #include "app/DM_Button.h"
+#include "app/EventDispatch.h"
 #include "app/Main.h"
 #include "platform/Clock.h"
 #include "skin/MediaFolders.h"
@@ -20,6 +21,7 @@
 #include <QPainter>
 #include <QPixmap>
 #include <QToolTip>
+#include <utility>
 
 namespace orbalon {
 
@@ -96,6 +98,16 @@ void TForm1::ButtonsImageMouseUp(Qt::MouseButton, Qt::KeyboardModifiers, int x, 
         SPeedButton7Click();
         break;
     }
+}
+
+// The add mode follows the Alt key, not the click: the command runs with it off, as a click does
+// while Alt is up.
+void TForm1::StripCellPress(int cell) {
+    const QPoint centre = ButtonsImage->CellRect(cell).center();
+    const bool addMode = std::exchange(Play.AddMode, false);
+    RunHandler(
+        [&] { ButtonsImageMouseUp(Qt::LeftButton, Qt::NoModifier, centre.x(), centre.y()); });
+    Play.AddMode = addMode;
 }
 
 void TForm1::FormMouseMove(Qt::KeyboardModifiers, int, int) {
@@ -195,12 +207,12 @@ void TForm1::FormResize() {
     // The controls the layout pass works on, each with its slot in FormLayout.
     FormLayout layout;
     const std::pair<QWidget*, ControlPlace*> controls[] = {
-        {AlbumImage, &layout.AlbumImage},     {Bevel1, &layout.Bevel1},
-        {TracksList, &layout.TracksList},     {MainBox, &layout.MainBox},
-        {AlbumBox, &layout.AlbumBox},         {ButtonsImage, &layout.ButtonsImage},
-        {MP3InfoBox, &layout.MP3InfoBox},     {TextMemo, &layout.TextMemo},
-        {YearLabel, &layout.YearLabel},       {DM_Button1, &layout.DM_Button1},
-        {DM_Button2, &layout.DM_Button2},     {DM_Button3, &layout.DM_Button3},
+        {AlbumImage, &layout.AlbumImage}, {Bevel1, &layout.Bevel1},
+        {TracksList, &layout.TracksList}, {MainBox, &layout.MainBox},
+        {AlbumBox, &layout.AlbumBox},     {ButtonsImage, &layout.ButtonsImage},
+        {MP3InfoBox, &layout.MP3InfoBox}, {TextMemo, &layout.TextMemo},
+        {YearLabel, &layout.YearLabel},   {DM_Button1, &layout.DM_Button1},
+        {DM_Button2, &layout.DM_Button2}, {DM_Button3, &layout.DM_Button3},
         {Panel2, &layout.Panel2}};
     for (const auto& [control, place] : controls)
         *place = PlaceOf(control);

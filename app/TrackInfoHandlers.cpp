@@ -28,7 +28,7 @@ void TForm1::ShowTrackInfo() {
     MP3Info1->Filename = TIni.AlbumDir + Tracks.TrackFiles[i] + ".mp3";
     if (MP3Info1->Get()) {
         for (QLabel* label : {MPEGverLabel, FrequencyLabel, BitRateLabel})
-            label->clear();
+            SetCaption(label, {});
         return;
     }
     SetCaption(MPEGverLabel, MpegVersionText(MP3Info1->MPEGver, MP3Info1->Layer));

@@ -1,6 +1,7 @@
 #include "WindowFixture.h"
 #include "app/DM_Button.h"
 
+#include <QAccessible>
 #include <QComboBox>
 #include <QGroupBox>
 #include <QLineEdit>
@@ -61,25 +62,25 @@ TEST_F(MainWindow, ControlsSitWhereTheyBelong) {
         const char* name;
         QRect rect;
         bool visible;
-        const char* hintOrCaption;
+        const char* fixedName; // only a picture has one, its hint
     } controls[] = {
         {"AlbumImage", {8, 169, 230, 230}, true, "Обложка альбома"},
-        {"YearLabel", {253, 8, 201, 13}, true, "Год выпуска:"},
+        {"YearLabel", {253, 8, 201, 13}, true, ""},
         {"NormalBtnImage", {545, 80, 215, 40}, false, ""},
         {"ButtonsImage", {253, 361, 215, 39}, true, ""},
         {"OnBtnImage", {545, 32, 215, 40}, false, ""},
         {"Image3", {24, 224, 50, 50}, false, ""},
         {"Bevel1", {8, 169, 230, 230}, true, ""},
         {"TextMemo", {253, 64, 305, 196}, true, ""},
-        {"TracksList", {8, 56, 230, 112}, true, "Записи"},
+        {"TracksList", {8, 56, 230, 112}, true, ""},
         {"Panel2", {485, 361, 73, 33}, true, ""},
-        {"Label1", {6, 6, 59, 19}, false, "00:00"},
-        {"MP3InfoBox", {253, 260, 305, 97}, true, "Информация о файле"},
-        {"MainBox", {8, 8, 230, 21}, true, "Испольнитель"},
-        {"AlbumBox", {8, 32, 230, 21}, true, "Альбом"},
-        {"DM_Button1", {253, 32, 75, 25}, true, "Слайды"},
-        {"DM_Button2", {368, 32, 75, 25}, true, "Клипы"},
-        {"DM_Button3", {483, 32, 75, 25}, true, "Прочее"},
+        {"Label1", {6, 6, 59, 19}, false, ""},
+        {"MP3InfoBox", {253, 260, 305, 97}, true, ""},
+        {"MainBox", {8, 8, 230, 21}, true, ""},
+        {"AlbumBox", {8, 32, 230, 21}, true, ""},
+        {"DM_Button1", {253, 32, 75, 25}, true, ""},
+        {"DM_Button2", {368, 32, 75, 25}, true, ""},
+        {"DM_Button3", {483, 32, 75, 25}, true, ""},
         {"Memo1", {536, 240, 49, 49}, false, ""},
     };
     for (const auto& c : controls) {
@@ -87,7 +88,7 @@ TEST_F(MainWindow, ControlsSitWhereTheyBelong) {
         ASSERT_NE(w, nullptr) << c.name;
         EXPECT_EQ(w->geometry(), c.rect) << c.name;
         EXPECT_EQ(w->accessibleDescription(), c.name) << c.name;
-        EXPECT_EQ(w->accessibleName(), QString::fromUtf8(c.hintOrCaption)) << c.name;
+        EXPECT_EQ(w->accessibleName(), QString::fromUtf8(c.fixedName)) << c.name;
         EXPECT_EQ(!w->isHidden(), c.visible) << c.name;
     }
     EXPECT_EQ(f.TrackNumberLabel->text(), QString::fromUtf8("Номер записи: 10"));
@@ -104,6 +105,43 @@ TEST_F(MainWindow, ControlsSitWhereTheyBelong) {
     EXPECT_TRUE(f.Timer2->isActive());
     EXPECT_EQ(f.ButtonsHintTimer->interval(), 400);
     EXPECT_TRUE(f.ButtonsHintTimer->isActive());
+}
+
+// What assistive tools read is what each control shows at that moment.
+TEST_F(MainWindow, ControlsReadWhatTheyShow) {
+    program.write("mp3/Ария/Альбомы/1985 - Первый/01 - Intro.mp3", "");
+    program.mkdir("mp3/Ария/Слайды");
+    TForm1Probe& f = OpenWindow();
+    const auto read = [](QWidget* w) {
+        return QAccessible::queryAccessibleInterface(w)->text(QAccessible::Name).toStdString();
+    };
+    struct Control {
+        QWidget* widget;
+        const char* name;
+    } controls[] = {
+        {f.YearLabel, "Год выпуска: 1985"},
+        {f.Label1, "Ария"},
+        {f.TrackNameLabel, "Intro"},
+        {f.TrackNumberLabel, "Запись №01"},
+        // No frame in the file: nothing shown, and nothing read (not the box's caption).
+        {f.MPEGverLabel, ""},
+        {f.LayerLabel, ""},
+        {f.MP3InfoBox, "Информация о файле"},
+        {f.MainBox, "Ария"},
+        {f.AlbumBox, "Первый"},
+        {f.DM_Button1, "Слайды"},
+        {f.AlbumImage, "Обложка альбома"},
+        {f.ButtonsImage, ""}, // no hint shown yet
+    };
+    for (const Control& c : controls)
+        EXPECT_EQ(read(c.widget), c.name) << c.widget->objectName().toStdString();
+    // The strip is named by its hint: the caption of the cell under the pointer.
+    f.ButtonsImageMouseMove(Qt::NoModifier, 130, 19);
+    EXPECT_EQ(read(f.ButtonsImage), "Пауза");
+    f.MainBox->setEditText(QString::fromUtf8("Кино"));
+    f.Timer2Timer();
+    EXPECT_EQ(read(f.Label1), "Кино");
+    EXPECT_EQ(read(f.MainBox), "Кино");
 }
 
 TEST_F(MainWindow, FocusOrder) {

@@ -5,11 +5,15 @@
 #include "platform/Shell.h"
 #include "platform/WindowMessages.h"
 #include "playback/WinAmp.h"
+#include "skin/StripCaptions.h"
 
+#include <QAccessible>
+#include <QAccessibleActionInterface>
 #include <QApplication>
 #include <QComboBox>
 #include <QKeyEvent>
 #include <QSignalBlocker>
+#include <QTest>
 #include <atomic>
 #include <chrono>
 #include <filesystem>
@@ -417,6 +421,83 @@ TEST_F(PlayCommands, PositionShowsMinutesAndSecondsElseTheArtist) {
         EXPECT_EQ(Received(),
                   c.playerRuns ? std::vector{kPositionQuery} : std::vector<WindowMessage>{});
     }
+}
+
+TEST_F(PlayCommands, EnterPlaysTheSelectedTrackAndAddsItWithAlt) {
+    TForm1Probe& f = Open();
+    StartPlayer();
+    Select(1);
+    QTest::keyClick(f.TracksList, Qt::Key_Return);
+    QTest::keyClick(f.TracksList, Qt::Key_Enter, Qt::KeypadModifier);
+    EXPECT_EQ(TakeShellCalls(), (std::vector{Opened(Track(1)), Opened(Track(1))}));
+    HoldAlt();
+    QTest::keyClick(f.TracksList, Qt::Key_Return, Qt::AltModifier);
+    EXPECT_EQ(Received(), std::vector{Added(Track(1))});
+    ReleaseAlt();
+    // A held key repeats; only its first press plays.
+    QKeyEvent repeated(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier, QString(), true);
+    QApplication::sendEvent(f.TracksList, &repeated);
+    // Space still ticks the entry, and plays nothing.
+    QTest::keyClick(f.TracksList, Qt::Key_Space);
+    EXPECT_EQ(f.TracksList->item(1)->checkState(), Qt::Checked);
+    QTest::keyClick(f.TracksList, Qt::Key_Space);
+    EXPECT_EQ(f.TracksList->item(1)->checkState(), Qt::Unchecked);
+    EXPECT_EQ(TakeShellCalls(), std::vector<ShellCall>{});
+    EXPECT_EQ(Received(), std::vector<WindowMessage>{});
+}
+
+TEST_F(PlayCommands, StripCellsArePushButtonsThatRunTheirCommandsWithoutAlt) {
+    TForm1Probe& f = Open();
+    f.window.show();
+    StartPlayer();
+    QAccessibleInterface* strip = QAccessible::queryAccessibleInterface(f.ButtonsImage);
+    ASSERT_EQ(strip->childCount(), 7);
+    // The captions of the strip's own tables, as its caption box shows them.
+    const auto caption = [](int i, bool alt) {
+        return QString::fromUtf8(StripCaption(i + 1, alt));
+    };
+    for (int i = 0; i < 7; ++i) {
+        QAccessibleInterface* cell = strip->child(i);
+        EXPECT_EQ(cell->role(), QAccessible::Button);
+        EXPECT_EQ(cell->parent(), strip);
+        EXPECT_EQ(strip->indexOfChild(cell), i);
+        EXPECT_EQ(cell->text(QAccessible::Name), caption(i, false));
+        // The round button's square in the strip, on the screen.
+        const QRect place(f.ButtonsImage->mapToGlobal(QPoint(30 * i + 6, 9)), QSize(21, 21));
+        EXPECT_EQ(cell->rect(), place) << i;
+        EXPECT_EQ(strip->childAt(place.center().x(), place.center().y()), cell);
+    }
+    HoldAlt();
+    for (int i = 0; i < 7; ++i)
+        EXPECT_EQ(strip->child(i)->text(QAccessible::Name), caption(i, true));
+
+    // Pressed while Alt is held: each runs what a click without Alt runs.
+    struct Case {
+        int cell;
+        std::vector<ShellCall> shell;
+        std::vector<WindowMessage> messages;
+        bool queued;
+    };
+    const Case cases[] = {
+        {1, {}, {kPrev}, false}, {2, {Opened(Track(1))}, {}, false}, {3, {}, {}, true},
+        {4, {}, {}, true},       {5, {}, {kPause}, false},           {6, {}, {kStop}, false},
+        {7, {}, {kNext}, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.cell);
+        Select(1);
+        strip->child(c.cell - 1)
+            ->actionInterface()
+            ->doAction(QAccessibleActionInterface::pressAction());
+        EXPECT_EQ(TakeShellCalls(), c.shell);
+        EXPECT_EQ(Received(), c.messages);
+        EXPECT_EQ(f.Timer1->isActive(), c.queued);
+        EXPECT_FALSE(f.QueueAppend);
+        f.Timer1->stop();
+        EXPECT_TRUE(f.AddMode); // Alt is still down
+    }
+    ReleaseAlt();
+    EXPECT_EQ(strip->child(5)->text(QAccessible::Name), QString::fromUtf8("Стоп"));
 }
 
 // One start for real: the player is a script that writes down the arguments it was given.

@@ -18,13 +18,14 @@ public:
         : window(form), AlbumImage(form.AlbumImage), YearLabel(form.YearLabel),
           ButtonsImage(form.ButtonsImage), Bevel1(form.Bevel1), TextMemo(form.TextMemo),
           TracksList(form.TracksList), Panel2(form.Panel2), Label1(form.Label1),
-          TrackNameLabel(form.TrackNameLabel), TrackNumberLabel(form.TrackNumberLabel),
-          MPEGverLabel(form.MPEGverLabel), FrequencyLabel(form.FrequencyLabel),
-          BitRateLabel(form.BitRateLabel), LayerLabel(form.LayerLabel), MainBox(form.MainBox),
-          AlbumBox(form.AlbumBox), DM_Button1(form.DM_Button1), DM_Button2(form.DM_Button2),
-          DM_Button3(form.DM_Button3), Timer1(form.Timer1), Timer2(form.Timer2),
-          ButtonsHintTimer(form.ButtonsHintTimer), WinAmp(*form.WinAmp), TIni(form.TIni),
-          AddMode(form.Play.AddMode), QueueCheckedOnly(form.Queue.QueueCheckedOnly),
+          MP3InfoBox(form.MP3InfoBox), TrackNameLabel(form.TrackNameLabel),
+          TrackNumberLabel(form.TrackNumberLabel), MPEGverLabel(form.MPEGverLabel),
+          FrequencyLabel(form.FrequencyLabel), BitRateLabel(form.BitRateLabel),
+          LayerLabel(form.LayerLabel), MainBox(form.MainBox), AlbumBox(form.AlbumBox),
+          DM_Button1(form.DM_Button1), DM_Button2(form.DM_Button2), DM_Button3(form.DM_Button3),
+          Timer1(form.Timer1), Timer2(form.Timer2), ButtonsHintTimer(form.ButtonsHintTimer),
+          WinAmp(*form.WinAmp), TIni(form.TIni), AddMode(form.Play.AddMode),
+          QueueCheckedOnly(form.Queue.QueueCheckedOnly), QueueAppend(form.Queue.QueueAppend),
           HoverIndex(form.Strip.HoverIndex), HintShown(form.Strip.HintShown),
           StripHint(form.StripHint) {}
 
@@ -38,6 +39,7 @@ public:
     QListWidget* const TracksList;
     QFrame* const Panel2;
     QLabel* const Label1;
+    QGroupBox* const MP3InfoBox;
     QLabel* const TrackNameLabel;
     QLabel* const TrackNumberLabel;
     QLabel* const MPEGverLabel;
@@ -57,6 +59,7 @@ public:
     SettingsRecord& TIni;
     bool& AddMode;
     bool& QueueCheckedOnly;
+    const bool& QueueAppend;
     const std::uint8_t& HoverIndex;
     const bool& HintShown;
     const QString& StripHint;
@@ -74,6 +77,9 @@ public:
     void Timer1Timer() { window.Timer1Timer(); }
     void Timer2Timer() { window.Timer2Timer(); }
     void ButtonsHintTimerTimer() { window.ButtonsHintTimerTimer(); }
+    void ButtonsImageMouseMove(Qt::KeyboardModifiers shift, int x, int y) {
+        window.ButtonsImageMouseMove(shift, x, y);
+    }
     void Button2Click() { window.Button2Click(); }
     void AddToWinAmp(const std::string& fileName) { window.AddToWinAmp(fileName); }
     void PlayAlbumPlaylist(const std::string& path) { window.PlayAlbumPlaylist(path); }

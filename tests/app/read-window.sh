@@ -1,0 +1,15 @@
+#!/usr/bin/env bash
+# read-window.sh ORBALON MESSAGE_RECORDER
+# Runs read-window.py on a session bus of its own. Exits 77 (skipped) when Xvfb, xdotool, the
+# session bus or Python's accessibility bindings are missing.
+set -euo pipefail
+here=$(dirname "$0")
+python=/usr/bin/python3
+for tool in Xvfb xdotool dbus-run-session "$python"; do
+  command -v "$tool" >/dev/null || { echo "skipped: $tool is not installed"; exit 77; }
+done
+"$python" -c 'import gi; gi.require_version("Atspi", "2.0"); from gi.repository import Atspi' \
+  2>/dev/null || { echo "skipped: python3-gi with gir1.2-atspi-2.0 is not installed"; exit 77; }
+[ -e /usr/share/dbus-1/services/org.a11y.Bus.service ] ||
+  { echo "skipped: at-spi2-core is not installed"; exit 77; }
+exec dbus-run-session -- "$python" "$here/read-window.py" "$@"
