@@ -110,8 +110,8 @@ class Recorder:
     """The listening window of the player's class; answers the position query with 65.432 s."""
 
     def __init__(self, program, env):
-        self.process = subprocess.Popen([program, "65432"], stdin=subprocess.PIPE,
-                                        stdout=subprocess.PIPE, text=True, env=env)
+        self.process = subprocess.Popen([program, "65432"], stdout=subprocess.PIPE, text=True,
+                                        env=env)
         self.lines = []
         self.ready = threading.Event()
         threading.Thread(target=self._read, daemon=True).start()
@@ -135,7 +135,7 @@ class Recorder:
         return found
 
     def stop(self):
-        self.process.stdin.close()
+        self.process.terminate()
         self.process.wait(10)
 
 
