@@ -471,7 +471,7 @@ TEST_F(PlayCommands, StripCellsArePushButtonsThatRunTheirCommandsWithoutAlt) {
     for (int i = 0; i < 7; ++i)
         EXPECT_EQ(strip->child(i)->text(QAccessible::Name), caption(i, true));
 
-    // Pressed while Alt is held: each runs what a click without Alt runs.
+    // Pressed while Alt is held, each runs what a click on its cell runs with Alt up.
     struct Case {
         int cell;
         std::vector<ShellCall> shell;
@@ -483,18 +483,28 @@ TEST_F(PlayCommands, StripCellsArePushButtonsThatRunTheirCommandsWithoutAlt) {
         {4, {}, {}, true},       {5, {}, {kPause}, false},           {6, {}, {kStop}, false},
         {7, {}, {kNext}, false},
     };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.cell);
-        Select(1);
-        strip->child(c.cell - 1)
-            ->actionInterface()
-            ->doAction(QAccessibleActionInterface::pressAction());
-        EXPECT_EQ(TakeShellCalls(), c.shell);
-        EXPECT_EQ(Received(), c.messages);
-        EXPECT_EQ(f.Timer1->isActive(), c.queued);
-        EXPECT_FALSE(f.QueueAppend);
-        f.Timer1->stop();
+    const std::function<void(int)> press = [&](int cell) {
+        strip->child(cell - 1)->actionInterface()->doAction(
+            QAccessibleActionInterface::pressAction());
         EXPECT_TRUE(f.AddMode); // Alt is still down
+    };
+    const std::function<void(int)> click = [&](int cell) {
+        ReleaseAlt();
+        QTest::mouseClick(f.ButtonsImage, Qt::LeftButton, Qt::NoModifier,
+                          f.ButtonsImage->mapFromGlobal(strip->child(cell - 1)->rect().center()));
+        HoldAlt();
+    };
+    for (const auto& [how, run] : {std::pair{"press", press}, std::pair{"click", click}}) {
+        for (const Case& c : cases) {
+            SCOPED_TRACE(testing::Message() << how << " " << c.cell);
+            Select(1);
+            run(c.cell);
+            EXPECT_EQ(TakeShellCalls(), c.shell);
+            EXPECT_EQ(Received(), c.messages);
+            EXPECT_EQ(f.Timer1->isActive(), c.queued);
+            EXPECT_FALSE(f.QueueAppend);
+            f.Timer1->stop();
+        }
     }
     ReleaseAlt();
     EXPECT_EQ(strip->child(5)->text(QAccessible::Name), QString::fromUtf8("Стоп"));
