@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
-# read-window.sh ORBALON MESSAGE_RECORDER
-# Runs read-window.py on a session bus of its own. Exits 77 (skipped) when Xvfb, xdotool, the
+# screen-reader.sh ORBALON MESSAGE_RECORDER
+# Runs screen-reader.py on a session bus of its own. Exits 77 (skipped) when Xvfb, xdotool, the
 # session bus or Python's accessibility bindings are missing.
 set -euo pipefail
 here=$(dirname "$0")
@@ -12,4 +12,4 @@ done
   2>/dev/null || { echo "skipped: python3-gi with gir1.2-atspi-2.0 is not installed"; exit 77; }
 [ -e /usr/share/dbus-1/services/org.a11y.Bus.service ] ||
   { echo "skipped: at-spi2-core is not installed"; exit 77; }
-exec dbus-run-session -- "$python" "$here/read-window.py" "$@"
+exec dbus-run-session -- "$python" "$here/screen-reader.py" "$@"

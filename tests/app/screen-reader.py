@@ -1,5 +1,5 @@
 #!/usr/bin/python3
-"""read-window.py ORBALON MESSAGE_RECORDER
+"""screen-reader.py ORBALON MESSAGE_RECORDER
 
 The window as a screen reader meets it. Starts the program under Xvfb on a small collection of
 its own, with a listening window of the player's class recording every message and a stand-in
@@ -7,7 +7,7 @@ player program writing down its command lines, then reads the controls through t
 accessibility bus: after the start, an album change, a track selection and an artist change; it
 presses the strip's "Пауза" and "Выбранный" through their actions, holds Alt, and plays a track
 with Enter. Checks what the controls read, the name changes the bus announced and what reached
-the player. Run on a session bus of its own (read-window.sh)."""
+the player. Run on a session bus of its own (screen-reader.sh)."""
 
 import os
 import pathlib
