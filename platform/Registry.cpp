@@ -26,6 +26,10 @@ namespace {
 constexpr std::string_view kHeader = "Windows Registry Editor Version 5.00";
 constexpr std::string_view kRoot = "HKEY_CURRENT_USER";
 constexpr std::string_view kDwordMark = "dword:";
+// A string whose bytes are not UTF-8 (a folder named in another code page) is kept as its bytes,
+// so that the file stays UTF-8 and the value reads back exactly.
+constexpr std::string_view kBytesMark = "hex:";
+constexpr std::string_view kUtf8Mark = "\xEF\xBB\xBF";
 // The file holds a handful of values; a bigger one is not ours and counts as damaged.
 constexpr std::size_t kMaxRegistryFileBytes = 1024 * 1024;
 
@@ -50,14 +54,18 @@ bool HasLineBreakOrNul(std::string_view text) {
     return text.find_first_of(std::string_view("\r\n\0", 3)) != std::string_view::npos;
 }
 
+bool IsStorableName(std::string_view name) {
+    return IsValidUtf8(name) && !HasLineBreakOrNul(name);
+}
+
 bool IsStorableKeyPath(std::string_view path) {
     return !path.empty() && path.front() != '\\' && path.back() != '\\' &&
-           path.find("\\\\") == std::string_view::npos && !HasLineBreakOrNul(path);
+           path.find("\\\\") == std::string_view::npos && IsStorableName(path);
 }
 
 bool IsStorableValue(const RegistryValue& value) {
     const auto* text = std::get_if<std::string>(&value.data);
-    return !HasLineBreakOrNul(value.name) && !(text && HasLineBreakOrNul(*text));
+    return IsStorableName(value.name) && !(text && HasLineBreakOrNul(*text));
 }
 
 // --- Reading the text ---------------------------------------------------------------------------
@@ -94,7 +102,33 @@ std::optional<std::uint32_t> ParseDword(std::string_view digits) {
     return value;
 }
 
-// `@=...` or `"name"=...` with a "string" or dword:hex value.
+int HexDigitValue(char c) {
+    if (c >= '0' && c <= '9')
+        return c - '0';
+    if (c >= 'a' && c <= 'f')
+        return c - 'a' + 10;
+    if (c >= 'A' && c <= 'F')
+        return c - 'A' + 10;
+    return -1;
+}
+
+// Two-digit hexadecimal bytes separated by commas. A list whose bytes are UTF-8 text would be
+// written back as a string, and one holding a line break or NUL as no string at all: nothing.
+std::optional<std::string> ParseByteList(std::string_view list) {
+    std::string bytes;
+    for (std::size_t pos = 0; pos < list.size(); pos += 3) {
+        const int high = HexDigitValue(list[pos]);
+        const int low = pos + 1 < list.size() ? HexDigitValue(list[pos + 1]) : -1;
+        if (high < 0 || low < 0 || (pos + 2 < list.size() && list[pos + 2] != ','))
+            return std::nullopt;
+        bytes += static_cast<char>(high * 16 + low);
+    }
+    if (IsValidUtf8(bytes) || HasLineBreakOrNul(bytes) || list.ends_with(','))
+        return std::nullopt;
+    return bytes;
+}
+
+// `@=...` or `"name"=...` with a "string", hex: byte list or dword:hex value.
 std::optional<RegistryValue> ParseValueLine(std::string_view line) {
     RegistryValue value;
     std::size_t pos = 0;
@@ -115,6 +149,13 @@ std::optional<RegistryValue> ParseValueLine(std::string_view line) {
         if (!text || pos != data.size())
             return std::nullopt;
         value.data = std::move(*text);
+        return value;
+    }
+    if (StartsWithCaseless(data, kBytesMark)) {
+        auto bytes = ParseByteList(data.substr(kBytesMark.size()));
+        if (!bytes)
+            return std::nullopt;
+        value.data = std::move(*bytes);
         return value;
     }
     if (!StartsWithCaseless(data, kDwordMark))
@@ -177,11 +218,22 @@ std::string Quoted(std::string_view text) {
     return out + '"';
 }
 
+std::string ByteList(std::string_view bytes) {
+    std::string list(kBytesMark);
+    for (const char c : bytes) {
+        char digits[4];
+        std::snprintf(digits, sizeof digits, "%02x,", static_cast<unsigned char>(c));
+        list += digits;
+    }
+    list.pop_back();
+    return list;
+}
+
 std::string FormatValue(const RegistryValue& value) {
     std::string line = value.name.empty() ? "@" : Quoted(value.name);
     line += '=';
     if (const auto* text = std::get_if<std::string>(&value.data)) {
-        line += Quoted(*text);
+        line += IsValidUtf8(*text) ? Quoted(*text) : ByteList(*text);
     } else {
         char digits[9];
         std::snprintf(digits, sizeof digits, "%08x",
@@ -281,8 +333,11 @@ bool ReplaceFile(const std::string& file, std::string_view text) {
 } // namespace
 
 std::optional<RegistryContents> ParseRegistryText(std::string_view bytes) {
-    const std::string text = DecodeText(bytes);
-    if (text.find('\0') != std::string::npos)
+    std::string_view text = bytes;
+    if (text.starts_with(kUtf8Mark))
+        text.remove_prefix(kUtf8Mark.size());
+    // Text in another code page would be rewritten in UTF-8, changing every other program's values.
+    if (!IsValidUtf8(text) || text.find('\0') != std::string_view::npos)
         return std::nullopt;
     RegistryContents contents;
     bool headerSeen = false;

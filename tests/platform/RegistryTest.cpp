@@ -1,10 +1,14 @@
 #include "platform/Registry.h"
 
 #include "ScopedEnv.h"
+#include "hostile/Watchdog.h"
 #include "support/TempDir.h"
+#include "util/TextCodec.h"
 
+#include <fcntl.h>
 #include <filesystem>
 #include <gtest/gtest.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -111,8 +115,12 @@ TEST(Registry, ADamagedFileReadsAsEmptyAndIsNeverOverwritten) {
     const std::string damaged[] = {
         "not a registry file\n",
         "REGEDIT4\n\n" + key + "\"A\"=dword:00000001\n",
-        header + "\"A\"=dword:00000001\n" + key,  // a value before any key
-        header + key + "\"A\"=hex:01,02\n",       // a type this program does not keep
+        header + "\"A\"=dword:00000001\n" + key, // a value before any key
+        header + key + "\"A\"=hex:01,02\n",      // bytes that are text, written as a string
+        header + key + "\"A\"=hex:cf,0a\n",      // a line break, which no string holds
+        header + key + "\"A\"=hex:cf,e\n",
+        header + key + "\"A\"=hex(2):cf\n",       // a type this program does not keep
+        header + key + "\"A\"=\"\xC4\xF0\"\n",    // Windows-1251 text: the file is not UTF-8
         header + key + "\"A\"=dword:000000001\n", // nine digits
         header + key + "\"A\"=dword:\n",
         header + key + "\"A\"=dword:12g4\n",
@@ -251,4 +259,30 @@ TEST(Registry, FileLivesInTheUsersConfigurationFolder) {
         const ScopedEnv config("XDG_CONFIG_HOME", c.configHome);
         EXPECT_EQ(RegistryFilePath(), c.expected) << c.configHome.value_or("(unset)");
     }
+}
+
+TEST(Registry, BytesThatAreNotUtf8AreKeptExactlyAndTheFileStaysUtf8) {
+    TempDir dir;
+    const std::string file = dir / "HKCU.reg";
+    // A player folder named on a Windows-1251 system: "Плеер" in that code page.
+    const std::string folder = "/tmp/\xCF\xEB\xE5\xE5\xF0";
+    ASSERT_TRUE(Registry(file).SetValues("Software\\Other", {{"Name", "Другая программа"}}));
+    ASSERT_TRUE(Registry(file).SetValues("Software\\Winamp", {{"", folder}}));
+    ASSERT_TRUE(Registry(file).SetValues(kOptionKey, {{"ShowMP3Info", 1u}}));
+
+    const std::string text = ReadWholeFile(file);
+    EXPECT_TRUE(IsValidUtf8(text)) << text;
+    EXPECT_NE(text.find("@=hex:2f,74,6d,70,2f,cf,eb,e5,e5,f0\n"), std::string::npos) << text;
+    const Registry reread(file);
+    EXPECT_EQ(reread.ReadString("Software\\Winamp", ""), folder);
+    EXPECT_EQ(reread.ReadString("Software\\Other", "Name"), "Другая программа");
+    EXPECT_EQ(reread.ReadDword(kOptionKey, "ShowMP3Info"), 1u);
+}
+
+TEST(Registry, NamesAndKeysThatAreNotUtf8CannotBeStored) {
+    TempDir dir;
+    Registry registry(dir / "HKCU.reg");
+    EXPECT_FALSE(registry.SetValues("Software\\\xCF", {{"A", 1u}}));
+    EXPECT_FALSE(registry.SetValues(kOptionKey, {{"\xCF", 1u}}));
+    EXPECT_TRUE(registry.SetValues(kOptionKey, {{"A", "\xCF"}}));
 }
