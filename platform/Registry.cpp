@@ -11,12 +11,14 @@
 #include <algorithm>
 #include <cerrno>
 #include <charconv>
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <fcntl.h>
 #include <functional>
 #include <sys/file.h>
 #include <sys/stat.h>
+#include <thread>
 #include <unistd.h>
 
 namespace orbalon {
@@ -32,6 +34,10 @@ constexpr std::string_view kBytesMark = "hex:";
 constexpr std::string_view kUtf8Mark = "\xEF\xBB\xBF";
 // The file holds a handful of values; a bigger one is not ours and counts as damaged.
 constexpr std::size_t kMaxRegistryFileBytes = 1024 * 1024;
+// A writer that stopped while holding the lock must not keep both programs from starting: after
+// this long the write is given up, as when the file cannot be written.
+constexpr std::chrono::milliseconds kLockPatience{1000};
+constexpr std::chrono::milliseconds kLockRetryPause{10};
 
 std::string CompareForm(std::string_view name) {
     return UpperCaseRus(name);
@@ -279,19 +285,30 @@ bool MakeFolders(const std::string& folder) {
     }
 }
 
-// An exclusive flock on a lock file, held while the object lives.
+// An exclusive flock on a lock file, held while the object lives; not held when another
+// process keeps it longer than kLockPatience.
 class FileLock {
 public:
     explicit FileLock(const std::string& path)
         : fd_(::open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOCTTY, 0600)) {
-        while (fd_ && ::flock(fd_.get(), LOCK_EX) != 0) {
-            if (errno != EINTR)
-                fd_.reset();
-        }
+        if (fd_ && !TakeWithin(kLockPatience))
+            fd_.reset();
     }
     bool held() const { return static_cast<bool>(fd_); }
 
 private:
+    bool TakeWithin(std::chrono::milliseconds patience) const {
+        const auto giveUp = std::chrono::steady_clock::now() + patience;
+        for (;;) {
+            if (::flock(fd_.get(), LOCK_EX | LOCK_NB) == 0)
+                return true;
+            if ((errno != EWOULDBLOCK && errno != EINTR) ||
+                std::chrono::steady_clock::now() >= giveUp)
+                return false;
+            std::this_thread::sleep_for(kLockRetryPause);
+        }
+    }
+
     UniqueFd fd_;
 };
 

@@ -286,3 +286,19 @@ TEST(Registry, NamesAndKeysThatAreNotUtf8CannotBeStored) {
     EXPECT_FALSE(registry.SetValues(kOptionKey, {{"\xCF", 1u}}));
     EXPECT_TRUE(registry.SetValues(kOptionKey, {{"A", "\xCF"}}));
 }
+
+TEST(Registry, AHeldLockIsWaitedForOnlyABriefTime) {
+    TempDir dir;
+    const std::string file = dir.write("HKCU.reg", "Windows Registry Editor Version 5.00\n");
+    // Another writer stopped between locking and renaming holds the lock for good.
+    const int holder = ::open((file + ".lock").c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
+    ASSERT_GE(holder, 0);
+    ASSERT_EQ(::flock(holder, LOCK_EX), 0);
+    {
+        const hostile::Watchdog watchdog("a write under a held lock", std::chrono::seconds(60));
+        EXPECT_FALSE(Registry(file).SetValues(kOptionKey, {{"ShowMP3Info", 1u}}));
+    }
+    EXPECT_EQ(ReadWholeFile(file), "Windows Registry Editor Version 5.00\n");
+    ::close(holder);
+    EXPECT_TRUE(Registry(file).SetValues(kOptionKey, {{"ShowMP3Info", 1u}}));
+}
