@@ -12,6 +12,7 @@
 #include <cerrno>
 #include <charconv>
 #include <chrono>
+#include <climits>
 #include <cstdio>
 #include <cstdlib>
 #include <fcntl.h>
@@ -38,6 +39,8 @@ constexpr std::size_t kMaxRegistryFileBytes = 1024 * 1024;
 // this long the write is given up, as when the file cannot be written.
 constexpr std::chrono::milliseconds kLockPatience{1000};
 constexpr std::chrono::milliseconds kLockRetryPause{10};
+// More links than this in a row is a loop.
+constexpr int kMaxLinksFollowed = 40;
 
 std::string CompareForm(std::string_view name) {
     return UpperCaseRus(name);
@@ -330,6 +333,21 @@ void SyncFolder(const std::string& folder) {
         ::fsync(fd.get());
 }
 
+// The file a chain of links ends at (the path itself when it is no link), so that a file kept in a
+// dotfiles folder and linked into place is written where it lives and the links stay. Nothing
+// for a loop.
+std::optional<std::string> LinkTarget(std::string path) {
+    for (int followed = 0; followed < kMaxLinksFollowed; ++followed) {
+        std::string target(PATH_MAX, '\0');
+        const ssize_t length = ::readlink(path.c_str(), target.data(), target.size());
+        if (length < 0)
+            return errno == EINVAL || errno == ENOENT ? std::optional(path) : std::nullopt;
+        target.resize(static_cast<std::size_t>(length));
+        path = target.starts_with('/') ? target : FolderOf(path) + "/" + target;
+    }
+    return std::nullopt;
+}
+
 // Replaces the file by one holding text, so that a reader sees the old file or the new one whole.
 bool ReplaceFile(const std::string& file, std::string_view text) {
     std::string temp = file + ".tmp-XXXXXX";
@@ -458,7 +476,8 @@ bool Registry::SetValues(std::string_view keyPath, const std::vector<RegistryVal
     RegistryKey& key = KeyFor(*contents, path);
     for (const RegistryValue& value : values)
         SetValue(key, value);
-    if (!ReplaceFile(file_, FormatRegistryText(*contents)))
+    const auto target = LinkTarget(file_);
+    if (!target || !ReplaceFile(*target, FormatRegistryText(*contents)))
         return false;
     contents_ = std::move(*contents);
     return true;

@@ -302,3 +302,26 @@ TEST(Registry, AHeldLockIsWaitedForOnlyABriefTime) {
     ::close(holder);
     EXPECT_TRUE(Registry(file).SetValues(kOptionKey, {{"ShowMP3Info", 1u}}));
 }
+
+TEST(Registry, AFileThatIsALinkIsWrittenThroughAndStaysALink) {
+    TempDir dir;
+    const std::string target = dir.write("dotfiles/orbalon/HKCU.reg",
+                                         "Windows Registry Editor Version 5.00\n\n"
+                                         "[HKEY_CURRENT_USER\\Software\\Other]\n\"A\"=\"kept\"\n");
+    dir.mkdir("config/orbalon");
+    const std::string file = dir / "config/orbalon/HKCU.reg";
+    // A relative link through a second link, as dotfile managers make them.
+    ASSERT_EQ(::symlink("dotfiles/orbalon/HKCU.reg", (dir / "middle.reg").c_str()), 0);
+    ASSERT_EQ(::symlink("../../middle.reg", file.c_str()), 0);
+
+    ASSERT_TRUE(Registry(file).SetValues(kOptionKey, {{"ShowMP3Info", 1u}}));
+    struct stat st;
+    ASSERT_EQ(::lstat(file.c_str(), &st), 0);
+    EXPECT_TRUE(S_ISLNK(st.st_mode));
+    ASSERT_EQ(::lstat((dir / "middle.reg").c_str(), &st), 0);
+    EXPECT_TRUE(S_ISLNK(st.st_mode));
+    const Registry reread(target);
+    EXPECT_EQ(reread.ReadDword(kOptionKey, "ShowMP3Info"), 1u);
+    EXPECT_EQ(reread.ReadString("Software\\Other", "A"), "kept");
+    EXPECT_EQ(FolderNames(dir / "dotfiles/orbalon"), (std::vector<std::string>{"HKCU.reg"}));
+}
