@@ -1,6 +1,5 @@
 #include "app/Settings.h"
 
-#include "platform/FileSystem.h"
 #include "platform/IniFile.h"
 #include "platform/Registry.h"
 #include "platform/Shell.h"
@@ -12,11 +11,12 @@ namespace orbalon {
 
 namespace {
 
-// A program name without "/" is looked up on PATH, as the shell does when it starts it.
+// Exactly what the shell would start: a path as written, never in another letter case, a name
+// without "/" on PATH, and only a trusted program; any other is passed over as missing.
 bool PlayerExists(const std::string& candidate) {
-    if (candidate.empty() || candidate.find('/') != std::string::npos)
-        return FileExists(candidate);
-    return FindOnPath(candidate).has_value();
+    if (candidate.find('/') != std::string::npos)
+        return IsTrustedProgram(candidate);
+    return !candidate.empty() && FindOnPath(candidate).has_value();
 }
 
 std::string FolderSetting(const IniFile& ini, const char* key, const char* fallback) {

@@ -26,13 +26,43 @@ bool HoldsNul(std::string_view text) {
     return text.find('\0') != std::string_view::npos;
 }
 
-bool IsExecutableFile(const std::string& path) {
+// Owned by this user or by root, and writable by neither the group nor others.
+bool IsClosedToOthers(const struct stat& st) {
+    return (st.st_uid == ::geteuid() || st.st_uid == 0) && (st.st_mode & (S_IWGRP | S_IWOTH)) == 0;
+}
+
+std::string FolderOf(const std::string& path) {
+    const std::size_t slash = path.rfind('/');
+    if (slash == std::string::npos)
+        return ".";
+    return slash == 0 ? "/" : path.substr(0, slash);
+}
+
+bool IsClosedFolder(const std::string& folder) {
     struct stat st;
-    return ::stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode) &&
-           ::access(path.c_str(), X_OK) == 0;
+    return ::stat(folder.c_str(), &st) == 0 && S_ISDIR(st.st_mode) && IsClosedToOthers(st);
+}
+
+// The path with every link resolved; nothing when that cannot be done.
+std::optional<std::string> RealPath(const std::string& path) {
+    char* real = ::realpath(path.c_str(), nullptr);
+    if (real == nullptr)
+        return std::nullopt;
+    std::string result(real);
+    std::free(real);
+    return result;
 }
 
 } // namespace
+
+bool IsTrustedProgram(const std::string& path) {
+    struct stat st;
+    if (path.empty() || ::stat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode) ||
+        !IsClosedToOthers(st) || ::access(path.c_str(), X_OK) != 0)
+        return false;
+    const auto real = RealPath(path);
+    return real && IsClosedFolder(FolderOf(path)) && IsClosedFolder(FolderOf(*real));
+}
 
 std::optional<std::string> FindOnPath(std::string_view name) {
     const char* variable = std::getenv("PATH");
@@ -44,7 +74,7 @@ std::optional<std::string> FindOnPath(std::string_view name) {
         if (folder.empty())
             continue;
         std::string candidate = std::string(folder) + "/" + std::string(name);
-        if (IsExecutableFile(candidate))
+        if (IsTrustedProgram(candidate))
             return candidate;
     }
     return std::nullopt;
@@ -52,14 +82,14 @@ std::optional<std::string> FindOnPath(std::string_view name) {
 
 namespace {
 
-// A path is taken as it is (with its letter case resolved like every other name); a bare name is
-// looked up on PATH.
+// A path is taken exactly as written: finding it in another letter case, as collection names
+// are, would start whatever another user put under that spelling. A bare name is looked up on
+// PATH.
 std::optional<std::string> ExecutablePath(std::string_view program) {
-    if (program.empty())
-        return std::nullopt;
-    if (program.find('/') != std::string_view::npos)
-        return ResolvePath(program).value_or(std::string(program));
-    return FindOnPath(program);
+    if (program.find('/') == std::string_view::npos)
+        return program.empty() ? std::nullopt : FindOnPath(program);
+    std::string path(program);
+    return IsTrustedProgram(path) ? std::optional(std::move(path)) : std::nullopt;
 }
 
 // fd itself, or when it is one of the standard streams a copy above them (so that pointing the

@@ -11,8 +11,15 @@
 
 namespace orbalon {
 
-// The first executable file of that name in a folder of PATH, as ShellExecuteProgram finds a
-// program named without "/". Empty entries (which would mean the current folder) are passed over.
+// A program that may run with this user's rights: a regular executable file owned by the user or
+// by root and writable by no one else, in a folder (as named, and after links) owned by the user
+// or by root that no one else may write to. A world-writable folder never counts, sticky or not:
+// any user may plant a file of a name that is free there.
+bool IsTrustedProgram(const std::string& path);
+
+// The first trusted program of that name in a folder of PATH, as ShellExecuteProgram finds a
+// program named without "/"; others are passed over as missing. Empty entries (which would mean
+// the current folder) are passed over too.
 std::optional<std::string> FindOnPath(std::string_view name);
 
 // The arguments of a parameter string by the Windows command-line rules: blanks and tabs
@@ -40,8 +47,9 @@ public:
     virtual bool Start(const ShellCall& call) = 0;
 };
 
-// Starts detached and without a command interpreter: false when the program is missing, cannot
-// be executed, or the program or an argument holds a NUL.
+// Starts detached and without a command interpreter: false when the program is missing, is not
+// a trusted program, cannot be executed, or the program or an argument holds a NUL. A program
+// path is taken exactly as written, never in another letter case.
 ProgramStarter& SystemStarter();
 
 // Shows the folder in the desktop's file manager (xdg-open with the path as its one argument).
@@ -49,7 +57,7 @@ ProgramStarter& SystemStarter();
 bool ShellOpenFolder(ProgramStarter& starter, std::string_view path);
 
 // Starts program with the arguments that SplitParameterString finds in parameters. A program
-// name without "/" is looked up on PATH.
+// path is taken exactly as written; a name without "/" is looked up on PATH.
 bool ShellExecuteProgram(ProgramStarter& starter, std::string_view program,
                          std::string_view parameters);
 

@@ -8,11 +8,15 @@
 #include "platform/WinAmpProtocol.h"
 
 #include <string>
+#include <string_view>
 
 namespace orbalon {
 
-// Sets the key's default value to folder when the key does not exist yet; an existing key is
-// left as it is. False when the registry could not be written.
+// The name the program looks for in the recorded folder.
+inline constexpr std::string_view kPlayerFileName = "orbalon-player";
+
+// Sets the key's default value to folder unless it already names a folder whose player the
+// program would start (see IsTrustedProgram). False when the registry could not be written.
 bool RecordPlayerFolder(Registry& registry, const std::string& folder);
 
 } // namespace orbalon

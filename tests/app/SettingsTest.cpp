@@ -2,6 +2,7 @@
 
 #include "platform/IniFile.h"
 #include "platform/Registry.h"
+#include "support/OtherUser.h"
 #include "support/TempDir.h"
 
 #include <cstdlib>
@@ -174,4 +175,75 @@ TEST(Settings, PlayerCandidatesInOrder) {
     EXPECT_EQ(locate("WinAmp"), std::make_pair(true, std::string("WinAmp")));
     MakeProgram(dir, "winamp/orbalon-player");
     EXPECT_EQ(locate("WinAmp"), std::make_pair(true, winampFolder + "/orbalon-player"));
+}
+
+namespace {
+
+struct Candidates {
+    std::string recordedFolder; // the Software\\Winamp default value; empty for none
+    std::string configured;     // WINAMPRUN
+};
+
+// What LocateWinAmp settles on, with the program folder's own player as the last resort.
+std::string LocatedPlayer(const TempDir& dir, const Candidates& c) {
+    const std::string file = dir / "HKCU.reg";
+    ::unlink(file.c_str());
+    Registry registry(file);
+    if (!c.recordedFolder.empty())
+        registry.SetValues("Software\\Winamp", {{"", c.recordedFolder}});
+    SettingsRecord s;
+    s.WinAmpExe = c.configured;
+    LocateWinAmp(registry, {dir / "prog/", dir / "installed/orbalon-player"}, s);
+    return s.WinAmpExe;
+}
+
+} // namespace
+
+// Every candidate here names a file that exists under some spelling but that the program must
+// never start; each is passed over as missing, down to the program folder's own player.
+TEST(Settings, OnlyATrustedPlayerNamedExactlyIsTaken) {
+    TempDir dir;
+    const std::string own = MakeProgram(dir, "prog/orbalon-player");
+    const std::string shared = testing_support::MakeSharedFolder(dir.path(), "tmp");
+    MakeProgram(dir, "tmp/mine/orbalon-player");
+    ::chmod(shared.c_str(), 01777);
+    ::chmod((shared + "/mine").c_str(), 0777);
+    MakeProgram(dir, "tmp/sticky-orbalon-player");
+    ::chmod(MakeProgram(dir, "group/orbalon-player").c_str(), 0775);
+    MakeProgram(dir, "Exact/orbalon-player");
+    const Candidates untrusted[] = {
+        {shared + "/mine", "WinAmp"},            // a world-writable folder
+        {"", shared + "/sticky-orbalon-player"}, // sticky and world-writable, as /tmp is
+        {"", dir / "group/orbalon-player"},      // writable by the group
+        {dir / "exact", "WinAmp"},               // the record in another letter case
+        {"", dir / "exact/ORBALON-PLAYER"},      // WINAMPRUN in another letter case
+        {dir / "prog/orbalon-player", "WinAmp"}, // a file where the folder should be
+    };
+    for (const Candidates& c : untrusted)
+        EXPECT_EQ(LocatedPlayer(dir, c), own) << c.recordedFolder << " | " << c.configured;
+    EXPECT_EQ(LocatedPlayer(dir, {dir / "Exact", "WinAmp"}), dir / "Exact/orbalon-player");
+}
+
+// The player ran once from a folder under /tmp that has gone since; another user makes the same
+// path in capitals, and one of the same spelling, each with a script named like the player.
+TEST(Settings, AnotherUsersProgramIsNeverTaken) {
+    if (const auto reason = testing_support::WhyNoOtherUser())
+        GTEST_SKIP() << *reason;
+    TempDir dir;
+    const std::string own = MakeProgram(dir, "prog/orbalon-player");
+    const std::string shared = testing_support::MakeSharedFolder(dir.path(), "tmp");
+    ASSERT_TRUE(testing_support::RunAsOtherUser(
+        "umask 022 && for d in '" + shared + "/PLAYER' '" + shared +
+        "/theirs'; do mkdir \"$d\" && printf '#!/bin/sh\\n' > \"$d/orbalon-player\" && "
+        "chmod 755 \"$d/orbalon-player\" || exit 1; done"));
+    MakeProgram(dir, "mine/orbalon-player");
+    ASSERT_TRUE(testing_support::GiveToOtherUser(dir / "mine/orbalon-player"));
+    const Candidates planted[] = {
+        {shared + "/player", "WinAmp"},
+        {shared + "/theirs", "WinAmp"},
+        {"", shared + "/theirs/orbalon-player"},
+        {"", dir / "mine/orbalon-player"}, // another user's file in a folder of ours
+    };
+    for (const Candidates& c : planted)
+        EXPECT_EQ(LocatedPlayer(dir, c), own) << c.recordedFolder << " | " << c.configured;
 }

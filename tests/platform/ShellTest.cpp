@@ -2,12 +2,14 @@
 #include "support/Recorders.h"
 
 #include "ScopedEnv.h"
+#include "support/OtherUser.h"
 #include "support/TempDir.h"
 
 #include <cerrno>
 #include <chrono>
 #include <filesystem>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <thread>
 #include <unistd.h>
@@ -188,5 +190,48 @@ TEST(Shell, AProgramThatCannotStartGivesFalse) {
     };
     for (const auto& c : cases)
         EXPECT_FALSE(ShellExecuteProgram(SystemStarter(), c.program, c.parameters)) << c.program;
+    EXPECT_TRUE(NoChildrenLeft());
+}
+
+// A program that would leave a mark if it ever ran.
+std::string PlantMarker(const TempDir& dir, const std::string& relative) {
+    const std::string path = dir.write(relative, "#!/bin/sh\ntouch \"$0.ran\"\n");
+    ::chmod(path.c_str(), 0755);
+    return path;
+}
+
+TEST(Shell, OnlyATrustedProgramNamedExactlyIsStarted) {
+    TempDir dir;
+    const std::string shared = testing_support::MakeSharedFolder(dir.path(), "tmp");
+    const std::string trusted = PlantMarker(dir, "bin/Player");
+    const std::string inShared = PlantMarker(dir, "tmp/player");
+    ::chmod(PlantMarker(dir, "bin/group-writable").c_str(), 0775);
+    const std::string otherCase = dir / "BIN/player";
+    const ScopedEnv path("PATH", shared + ":" + dir / "bin");
+    for (const std::string& program : {inShared, dir / "bin/group-writable", otherCase})
+        EXPECT_FALSE(ShellExecuteProgram(program, "")) << program;
+    EXPECT_FALSE(IsTrustedProgram(inShared));
+    // On PATH an untrusted program is passed over as missing.
+    EXPECT_EQ(FindOnPath("player"), std::nullopt);
+    EXPECT_EQ(FindOnPath("Player"), trusted);
+    EXPECT_TRUE(IsTrustedProgram(trusted));
+    EXPECT_TRUE(NoChildrenLeft());
+    for (const std::string& program : {inShared, dir / "bin/group-writable", trusted})
+        EXPECT_FALSE(std::filesystem::exists(program + ".ran")) << program;
+}
+
+TEST(Shell, AnotherUsersProgramIsNeverStarted) {
+    if (const auto reason = testing_support::WhyNoOtherUser())
+        GTEST_SKIP() << *reason;
+    TempDir dir;
+    const std::string theirs = PlantMarker(dir, "bin/theirs");
+    ASSERT_TRUE(testing_support::GiveToOtherUser(theirs));
+    const std::string shared = testing_support::MakeSharedFolder(dir.path(), "tmp");
+    ASSERT_TRUE(testing_support::RunAsOtherUser("mkdir '" + shared + "/Player' && cp '" + theirs +
+                                                "' '" + shared + "/Player/x'"));
+    for (const std::string& program : {theirs, shared + "/Player/x"}) {
+        EXPECT_FALSE(ShellExecuteProgram(program, "")) << program;
+        EXPECT_FALSE(IsTrustedProgram(program)) << program;
+    }
     EXPECT_TRUE(NoChildrenLeft());
 }

@@ -6,6 +6,7 @@
 #include "Waiting.h"
 #include "platform/Registry.h"
 #include "playback/WinAmp.h"
+#include "support/OtherUser.h"
 #include "support/TempDir.h"
 
 #include <chrono>
@@ -235,7 +236,7 @@ TEST_F(PlayerProcess, BadInputNeverStopsIt) {
     ASSERT_TRUE(WaitFor([&] { return Playing(); }));
 }
 
-TEST_F(PlayerProcess, RecordsItsFolderAtFirstStartOnly) {
+TEST_F(PlayerProcess, RecordsItsFolderAndKeepsAnotherTrustedPlayers) {
     StartAndFind();
     const std::string file = config / "orbalon/HKCU.reg";
     const std::string folder = ORBALON_PLAYER_FOLDER;
@@ -249,9 +250,37 @@ TEST_F(PlayerProcess, RecordsItsFolderAtFirstStartOnly) {
     WinAmp.CloseWinAmp();
     ASSERT_TRUE(Reaped(children.back()));
     children.pop_back();
-    Registry(file).SetValues("Software\\Winamp", {{"", std::string("/elsewhere")}});
+    // Another player the program would start keeps the record.
+    const TempDir other;
+    const std::string copy = other.write("orbalon-player", "#!/bin/sh\n");
+    ::chmod(copy.c_str(), 0755);
+    Registry(file).SetValues("Software\\Winamp", {{"", other.path()}});
     StartAndFind();
-    EXPECT_EQ(Registry(file).ReadString("Software\\Winamp", ""), std::string("/elsewhere"));
+    EXPECT_EQ(Registry(file).ReadString("Software\\Winamp", ""), other.path());
+}
+
+TEST_F(PlayerProcess, ReplacesARecordThatNamesNoPlayerOfItsOwnUser) {
+    const std::string file = config / "orbalon/HKCU.reg";
+    const std::string folder = ORBALON_PLAYER_FOLDER;
+    const TempDir gone;
+    const TempDir theirs;
+    std::vector<std::string> records = {"/elsewhere", gone / "removed"};
+    if (!testing_support::WhyNoOtherUser()) {
+        const std::string copy = theirs.write("orbalon-player", "#!/bin/sh\n");
+        ::chmod(copy.c_str(), 0755);
+        ASSERT_TRUE(testing_support::GiveToOtherUser(copy));
+        records.push_back(theirs.path());
+    }
+    for (const std::string& recorded : records) {
+        Registry(file).SetValues("Software\\Winamp", {{"", recorded}});
+        StartAndFind();
+        EXPECT_TRUE(WaitFor([&] {
+            return Registry(file).ReadString("Software\\Winamp", "") == folder;
+        })) << recorded;
+        WinAmp.CloseWinAmp();
+        ASSERT_TRUE(Reaped(children.back()));
+        children.pop_back();
+    }
 }
 
 } // namespace
