@@ -11,6 +11,7 @@
 #include "catalogue/LyricsLookup.h"
 #include "catalogue/TrackList.h"
 #include "playback/PlayModes.h"
+#include "playback/QueueDelivery.h"
 #include "skin/StripState.h"
 
 #include <QFrame>
@@ -176,6 +177,8 @@ private:
     LyricsCollection Memo1Texts;
     PlayMode Play;       // AddMode and the Alt key it follows
     QueueSettings Queue; // what the waiting track queue hands over
+    // What a player that stopped answering during a run did not get, for the next one.
+    std::optional<QueueDelivery> HeldQueue;
     StripState Strip;
     QString StripHint; // the strip's hint text: the caption of the hovered button
     // The program's random generator, seeded once at start-up (the background noise draws on it).

@@ -14,6 +14,7 @@
 #include <QComboBox>
 #include <QSignalBlocker>
 #include <optional>
+#include <utility>
 #include <vector>
 
 namespace orbalon {
@@ -160,10 +161,11 @@ void TForm1::SpeedButton3Click() {
 // A player that has just been started needs time before its window exists, so the tracks are
 // handed over by Timer1 at the first tick that finds the window. Starting again while the queue
 // waits only rewrites its settings (and asks the shell once more for a player); the run takes
-// the latest ones.
+// the latest ones, in place of one held back.
 void TForm1::StartTrackQueue() {
     if (TracksList->count() == 0)
         return;
+    HeldQueue.reset();
     Queue.QueueAppend = Play.AddMode;
     WinAmp->GoFindWinAmp();
     if (!WinAmp->FoundWinAmp)
@@ -173,23 +175,26 @@ void TForm1::StartTrackQueue() {
 }
 
 // Waits without limit for a player window; then the whole run goes in this one tick, over the
-// list, marks and album as they are now.
+// list, marks and album as they are now. When the player stops answering halfway, one new player
+// is started and the rest waits for the next window that answers: tracks started one by one
+// through the shell would reach it out of order. A hung player found again is passed over until
+// it answers the position refresh.
 void TForm1::Timer1Timer() {
-    if (!WinAmpFound())
+    if (!WinAmpFound() || (HeldQueue && WinAmp->FoundWinAmpHangs()))
         return;
     // Stopped before the run, so that an error box shown from it cannot let the timer start
     // the same run again underneath.
     Timer1->stop();
-    const QueueRun run =
-        PlanQueueRun(CheckMarks(*TracksList), Queue.QueueCheckedOnly, Queue.QueueAppend);
-    if (run.clearFirst)
-        WinAmp->ClearPlayList();
-    for (const int track : run.tracks) {
-        if (const std::optional<std::string> path = TrackPath(track))
-            AddToWinAmp(*path);
+    QueueDelivery delivery =
+        HeldQueue ? *std::exchange(HeldQueue, std::nullopt)
+                  : DeliveryOf(PlanQueueRun(CheckMarks(*TracksList), Queue.QueueCheckedOnly,
+                                            Queue.QueueAppend),
+                               [this](int track) { return TrackPath(track); });
+    HeldQueue = Deliver(*WinAmp, std::move(delivery));
+    if (HeldQueue) {
+        OpenInWinAmp("");
+        Timer1->start();
     }
-    if (run.playAfter)
-        WinAmp->Play();
 }
 
 // The playing position, refreshed every second and right after an artist change. Searching

@@ -256,21 +256,27 @@ HWND FindWindowA(std::string_view className) {
 
 std::int32_t SendMessageA(HWND window, std::uint32_t msg, std::uint64_t wParam, std::int64_t lParam,
                           std::chrono::milliseconds replyTimeout) {
+    return SendMessageTimeout(window, msg, wParam, lParam, replyTimeout).value_or(0);
+}
+
+std::optional<std::int32_t> SendMessageTimeout(HWND window, std::uint32_t msg, std::uint64_t wParam,
+                                               std::int64_t lParam,
+                                               std::chrono::milliseconds timeout) {
     if (window == 0)
-        return 0;
+        return std::nullopt;
     const auto message = MessageToSend(msg, wParam, lParam);
     const auto request = message ? EncodeRequest(*message) : std::nullopt;
     if (!request)
-        return 0;
-    const Deadline deadline(replyTimeout);
+        return std::nullopt;
+    const Deadline deadline(timeout);
     const UniqueFd dir = OpenWindowDirectory(false);
     const auto file = dir ? FindSocketFile(dir.get(), window) : std::nullopt;
     const UniqueFd connection = file ? NewStreamSocket(0) : UniqueFd();
     if (!connection || !deadline.Limit(connection.get(), SO_SNDTIMEO) ||
         ConnectError(connection.get(), file->pathFd.get()) != 0 ||
         !SendAll(connection.get(), *request, deadline))
-        return 0;
-    return ReceiveReply(connection.get(), deadline).value_or(0);
+        return std::nullopt;
+    return ReceiveReply(connection.get(), deadline);
 }
 
 // The listening side: one thread that polls the listening socket and every open connection, so

@@ -12,6 +12,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -45,6 +46,12 @@ HWND FindWindowA(std::string_view className);
 // replyTimeout is there for tests, which need not wait out the real one.
 std::int32_t SendMessageA(HWND window, std::uint32_t msg, std::uint64_t wParam, std::int64_t lParam,
                           std::chrono::milliseconds replyTimeout = kReplyTimeout);
+
+// SendMessageA that waits at most timeout for the reply, and tells a result apart from no
+// answer: nothing when the message was not delivered or not answered in time.
+std::optional<std::int32_t> SendMessageTimeout(HWND window, std::uint32_t msg, std::uint64_t wParam,
+                                               std::int64_t lParam,
+                                               std::chrono::milliseconds timeout);
 
 // A top-level window of a class: it listens on its socket and answers each message with the
 // handler's result. Handler calls are serialised, on a thread of the window's own; a handler

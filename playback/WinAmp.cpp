@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <utility>
 
 namespace orbalon {
 
@@ -34,14 +35,26 @@ HWND TWinAmpControl::GoFindWinAmp() {
 
 std::int32_t TWinAmpControl::SendToWinAmp(std::uint32_t msg, std::uint64_t wParam,
                                           std::int64_t lParam) {
-    if (WinAmpWindow == 0)
-        return -1;
-    return SendMessageA(WinAmpWindow, msg, wParam, lParam);
+    return SendWithin(msg, wParam, lParam, kReplyTimeout);
 }
 
-std::int32_t TWinAmpControl::Send(WinAmpRequest request) {
+std::int32_t TWinAmpControl::SendWithin(std::uint32_t msg, std::uint64_t wParam,
+                                        std::int64_t lParam, std::chrono::milliseconds timeout) {
+    if (WinAmpWindow == 0)
+        return -1;
+    const auto result = SendMessageTimeout(WinAmpWindow, msg, wParam, lParam, timeout);
+    if (!result) {
+        hungWindow_ = std::exchange(WinAmpWindow, 0);
+        FoundWinAmp = false;
+    } else if (WinAmpWindow == hungWindow_) {
+        hungWindow_ = 0;
+    }
+    return result.value_or(0);
+}
+
+std::int32_t TWinAmpControl::Send(WinAmpRequest request, std::chrono::milliseconds timeout) {
     const WinAmpMessage& message = MessageOf(request);
-    return SendToWinAmp(message.msg, message.wParam, message.lParam);
+    return SendWithin(message.msg, message.wParam, message.lParam, timeout);
 }
 
 void TWinAmpControl::PrevTrack() {
@@ -69,7 +82,7 @@ void TWinAmpControl::ClearPlayList() {
     Send(WinAmpRequest::ClearPlayList);
 }
 std::int32_t TWinAmpControl::GetPlayingTime() {
-    return Send(WinAmpRequest::GetPlayingTime);
+    return Send(WinAmpRequest::GetPlayingTime, kPositionReplyTimeout);
 }
 
 void TWinAmpControl::AddFileToPlayList(std::string_view fileName) {

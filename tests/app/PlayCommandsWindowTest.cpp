@@ -20,6 +20,7 @@
 #include <functional>
 #include <mutex>
 #include <ostream>
+#include <stdexcept>
 #include <string>
 #include <thread>
 #include <vector>
@@ -57,12 +58,17 @@ WindowMessage Added(const std::string& path) {
 }
 
 // Stands in for the player: answers the position query with position, everything else with 1.
+// Once answersLeft runs out it records messages but answers none, as a player that went away.
 class RecordingPlayer {
 public:
     RecordingPlayer() {
         window_ = MessageWindow::Create("Winamp v1.x", [this](const WindowMessage& m) {
             const std::lock_guard lock(mutex_);
             received_.push_back(m);
+            if (answersLeft == 0)
+                throw std::runtime_error("no answer");
+            if (answersLeft > 0)
+                --answersLeft;
             return m == kPositionQuery ? position.load() : 1;
         });
     }
@@ -72,6 +78,7 @@ public:
         return std::exchange(received_, {});
     }
     std::atomic<std::int32_t> position{-1};
+    std::atomic<int> answersLeft{-1}; // -1: no end
 
 private:
     std::mutex mutex_;
@@ -222,6 +229,30 @@ TEST_F(PlayCommands, QueueStartsThePlayerAndRunsOnceItsWindowExists) {
     StartPlayer();
     f.Timer1Timer();
     EXPECT_EQ(Received(), (std::vector{kClear, Added(Track(1)), kPlay}));
+    EXPECT_FALSE(f.Timer1->isActive());
+    EXPECT_EQ(TakeShellCalls(), std::vector<ShellCall>{});
+}
+
+// The player goes away halfway through the whole-album run: one new player is started, and the
+// rest reaches it in album order, each track once.
+TEST_F(PlayCommands, TracksLeftWhenThePlayerGoesAwayReachTheNextOneInOrder) {
+    TForm1Probe& f = Open();
+    StartPlayer();
+    player->answersLeft = 2; // the clear and the first track
+    f.SpeedButton2Click();
+    f.Timer1Timer();
+    EXPECT_EQ(Received(), (std::vector{kClear, Added(Track(0)), Added(Track(1))}));
+    EXPECT_EQ(TakeShellCalls(), (std::vector{ShellCall{kPlayer, {}}}));
+    EXPECT_TRUE(f.Timer1->isActive());
+    // Found again while it hangs, it gets nothing more.
+    f.Timer1Timer();
+    EXPECT_EQ(Received(), std::vector<WindowMessage>{});
+    // The next player may get the hung one's handle back; its answer to the position refresh
+    // tells that it answers.
+    StartPlayer();
+    f.Timer2Timer();
+    f.Timer1Timer();
+    EXPECT_EQ(Received(), (std::vector{kPositionQuery, Added(Track(1)), Added(Track(2)), kPlay}));
     EXPECT_FALSE(f.Timer1->isActive());
     EXPECT_EQ(TakeShellCalls(), std::vector<ShellCall>{});
 }

@@ -209,7 +209,7 @@ TEST(Shell, OnlyATrustedProgramNamedExactlyIsStarted) {
     const std::string otherCase = dir / "BIN/player";
     const ScopedEnv path("PATH", shared + ":" + dir / "bin");
     for (const std::string& program : {inShared, dir / "bin/group-writable", otherCase})
-        EXPECT_FALSE(ShellExecuteProgram(program, "")) << program;
+        EXPECT_FALSE(ShellExecuteProgram(SystemStarter(), program, "")) << program;
     EXPECT_FALSE(IsTrustedProgram(inShared));
     // On PATH an untrusted program is passed over as missing.
     EXPECT_EQ(FindOnPath("player"), std::nullopt);
@@ -230,7 +230,7 @@ TEST(Shell, AnotherUsersProgramIsNeverStarted) {
     ASSERT_TRUE(testing_support::RunAsOtherUser("mkdir '" + shared + "/Player' && cp '" + theirs +
                                                 "' '" + shared + "/Player/x'"));
     for (const std::string& program : {theirs, shared + "/Player/x"}) {
-        EXPECT_FALSE(ShellExecuteProgram(program, "")) << program;
+        EXPECT_FALSE(ShellExecuteProgram(SystemStarter(), program, "")) << program;
         EXPECT_FALSE(IsTrustedProgram(program)) << program;
     }
     EXPECT_TRUE(NoChildrenLeft());

@@ -27,8 +27,15 @@ RecordingWindow::RecordingWindow(std::string className)
                                              [this](const orbalon::WindowMessage& message) {
                                                  const std::lock_guard lock(mutex_);
                                                  received_.push_back(message);
+                                                 if (answered_ && received_.size() > *answered_)
+                                                     throw std::runtime_error("no answer");
                                                  return reply_;
                                              })) {}
+
+void RecordingWindow::answerOnly(std::optional<std::size_t> count) {
+    const std::lock_guard lock(mutex_);
+    answered_ = count;
+}
 
 void RecordingWindow::setReply(std::int32_t reply) {
     const std::lock_guard lock(mutex_);

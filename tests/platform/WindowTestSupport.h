@@ -38,6 +38,9 @@ public:
     bool exists() const { return window_ != nullptr; }
     orbalon::HWND handle() const { return window_->handle(); }
     void setReply(std::int32_t reply);
+    // Messages after the first count are still recorded but left unanswered, as by a player that
+    // hangs or goes away; nothing answers all of them again.
+    void answerOnly(std::optional<std::size_t> count);
     std::vector<orbalon::WindowMessage> received() const;
     // Stops the window; its socket file goes with it.
     void destroy() { window_.reset(); }
@@ -46,6 +49,7 @@ private:
     mutable std::mutex mutex_;
     std::vector<orbalon::WindowMessage> received_;
     std::int32_t reply_ = 0;
+    std::optional<std::size_t> answered_;
     std::unique_ptr<orbalon::MessageWindow> window_;
 };
 

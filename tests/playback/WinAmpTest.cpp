@@ -1,8 +1,10 @@
 #include "playback/WinAmp.h"
 
 #include "WindowTestSupport.h"
+#include "playback/QueueDelivery.h"
 #include "support/Recorders.h"
 
+#include <algorithm>
 #include <gtest/gtest.h>
 #include <memory>
 
@@ -130,6 +132,77 @@ TEST_F(WinAmpControl, AboutComponentShowsAMessageAndStaysFalse) {
     EXPECT_FALSE(control.AboutComponent());
     ASSERT_EQ(boxes.messages.size(), 2u);
     EXPECT_NE(boxes.messages[0].find("Winamp"), std::string::npos);
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(WinAmpControl, AWindowThatLeavesAMessageUnansweredCountsAsGoneUntilItAnswers) {
+    player.answerOnly(1);
+    ASSERT_NE(control.GoFindWinAmp(), 0u);
+    control.Play();
+    EXPECT_TRUE(control.FoundWinAmp);
+    control.Stop(); // left unanswered
+    EXPECT_FALSE(control.FoundWinAmp);
+    // The rest of the command does not wait on it again: nothing more is sent.
+    control.NextTrack();
+    EXPECT_EQ(control.SendToWinAmp(WM_USER, 0, 105), -1);
+    EXPECT_EQ(control.GetPlayingTime(), -1);
+    EXPECT_EQ(player.received().size(), 2u);
+
+    // Found again (its socket still accepts), it is known to hang until it answers.
+    ASSERT_NE(control.GoFindWinAmp(), 0u);
+    EXPECT_TRUE(control.FoundWinAmpHangs());
+    control.GetPlayingTime();
+    EXPECT_FALSE(control.FoundWinAmp);
+    control.GoFindWinAmp();
+    EXPECT_TRUE(control.FoundWinAmpHangs());
+    player.answerOnly(std::nullopt);
+    control.GoFindWinAmp();
+    control.GetPlayingTime();
+    EXPECT_FALSE(control.FoundWinAmpHangs());
+    EXPECT_TRUE(control.FoundWinAmp);
+}
+
+// One run against a player that answers only its first messages: what it received, and what is
+// held for the next player.
+TEST_F(WinAmpControl, AQueueRunStopsAtTheFirstUnansweredMessageAndHoldsTheRest) {
+    const QueueDelivery run{true, {"/a/1.mp3", "/a/2.mp3", "/a/3.mp3"}, true};
+    const WindowMessage clear{WM_USER, 0, 101, 0, ""}, play{WM_COMMAND, 40045, 0, 0, ""};
+    const auto added = [](const std::string& file) {
+        return WindowMessage{WM_COPYDATA, 0, 0, 100, file + '\0'};
+    };
+    const std::vector<WindowMessage> all{clear, added("/a/1.mp3"), added("/a/2.mp3"),
+                                         added("/a/3.mp3"), play};
+    const std::optional<QueueDelivery> held[] = {
+        run,
+        QueueDelivery{false, {"/a/1.mp3", "/a/2.mp3", "/a/3.mp3"}, true},
+        QueueDelivery{false, {"/a/2.mp3", "/a/3.mp3"}, true},
+        QueueDelivery{false, {"/a/3.mp3"}, true},
+        QueueDelivery{false, {}, true},
+        std::nullopt,
+    };
+    player.destroy(); // one window of the class at a time
+    for (std::size_t answered = 0; answered < std::size(held); ++answered) {
+        SCOPED_TRACE(answered);
+        RecordingWindow window;
+        window.answerOnly(answered);
+        ASSERT_NE(control.GoFindWinAmp(), 0u);
+        EXPECT_EQ(Deliver(control, run), held[answered]);
+        const std::size_t sent = std::min(answered + 1, all.size());
+        EXPECT_EQ(window.received(), std::vector(all.begin(), all.begin() + sent));
+    }
+}
+
+TEST(QueueDelivery, FixesTheFileNamesOfTheRunWhenItStarts) {
+    const QueueRun run{true, {2, 1, 0}, false};
+    const auto path = [](int track) -> std::optional<std::string> {
+        if (track == 1)
+            return std::nullopt; // no name for it: left out
+        return "/album/" + std::to_string(track);
+    };
+    EXPECT_EQ(DeliveryOf(run, path), (QueueDelivery{true, {"/album/2", "/album/0"}, false}));
 }
 
 } // namespace

@@ -5,11 +5,13 @@
 #include "PlayerLauncher.h"
 #include "Waiting.h"
 #include "platform/Registry.h"
+#include "playback/QueueDelivery.h"
 #include "playback/WinAmp.h"
 #include "support/OtherUser.h"
 #include "support/TempDir.h"
 
 #include <chrono>
+#include <csignal>
 #include <cstdlib>
 #include <gtest/gtest.h>
 #include <sys/socket.h>
@@ -163,6 +165,32 @@ TEST_F(PlayerProcess, ASecondProcessHandsItsCommandLineOver) {
     EXPECT_EQ(WinAmp.GoFindWinAmp(), window);
     WinAmp.NextTrack();
     ASSERT_TRUE(WaitFor([&] { return Stopped(); }, 3s));
+}
+
+// Stopped with SIGSTOP, the player still takes connections but answers nothing: a whole-album
+// run waits on it for its first message only and holds the rest; the position refresh finds it
+// hung; resumed, it answers again.
+TEST_F(PlayerProcess, AStoppedPlayerIsWaitedOnOncePerCommand) {
+    const std::string track = Track("a.mp3", 3.0);
+    StartAndFind();
+    const pid_t pid = children.back();
+    ASSERT_EQ(::kill(pid, SIGSTOP), 0);
+    const QueueDelivery album{true, std::vector<std::string>(40, track), true};
+    EXPECT_EQ(Deliver(WinAmp, album), album);
+    EXPECT_FALSE(WinAmp.FoundWinAmp);
+    EXPECT_EQ(WinAmp.SendToWinAmp(WM_USER, 0, 105), -1);
+
+    ASSERT_NE(WinAmp.GoFindWinAmp(), 0u);
+    EXPECT_TRUE(WinAmp.FoundWinAmpHangs());
+    EXPECT_EQ(WinAmp.GetPlayingTime(), 0);
+
+    ASSERT_EQ(::kill(pid, SIGCONT), 0);
+    EXPECT_TRUE(WaitFor([&] {
+        WinAmp.GoFindWinAmp();
+        return WinAmp.GetPlayingTime() == -1 && WinAmp.FoundWinAmp;
+    }));
+    EXPECT_EQ(Deliver(WinAmp, album), std::nullopt);
+    EXPECT_TRUE(WaitFor([&] { return Playing(); }));
 }
 
 TEST_F(PlayerProcess, TwoStartedAtOnceEndAsOne) {
