@@ -26,8 +26,12 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
-// Connections being read at once; more wait in the listen queue (and give up on their own).
+// Connections being read at once. One more drops the oldest that has sent nothing, so that
+// clients that connect and stay silent can never lock the others out.
 constexpr std::size_t kMaxOpenConnections = 64;
+// A sender writes its request right after connecting; one that has not within this time is
+// dropped.
+constexpr std::chrono::seconds kRequestPatience{1};
 // How long the listener stops accepting when the process has no descriptor left.
 constexpr std::chrono::milliseconds kAcceptPause{100};
 
@@ -310,6 +314,7 @@ struct MessageWindow::Listener {
     int PollTimeoutMs() const;
     bool MayAccept() const;
     void AcceptOne();
+    void DropOldestIfFull();
     void ReadFrom(Connection& connection);
     void Answer(Connection& connection, const WindowMessage& message);
     void DropFinishedAndExpired();
@@ -371,7 +376,22 @@ void MessageWindow::Listener::Stop() {
 }
 
 bool MessageWindow::Listener::MayAccept() const {
-    return connections.size() < kMaxOpenConnections && Clock::now() >= acceptPausedUntil;
+    return Clock::now() >= acceptPausedUntil;
+}
+
+// The oldest connection that has sent nothing yet, else the oldest of all, makes room.
+void MessageWindow::Listener::DropOldestIfFull() {
+    std::vector<Connection*> open;
+    for (Connection& connection : connections) {
+        if (!connection.finished)
+            open.push_back(&connection);
+    }
+    if (open.size() <= kMaxOpenConnections)
+        return;
+    const auto silent = std::find_if(open.begin(), open.end(), [](const Connection* connection) {
+        return connection->received.empty();
+    });
+    (silent != open.end() ? *silent : open.front())->finished = true;
 }
 
 std::vector<pollfd> MessageWindow::Listener::WatchList() const {
@@ -426,9 +446,10 @@ void MessageWindow::Listener::AcceptOne() {
     if (::getsockopt(peer.get(), SOL_SOCKET, SO_PEERCRED, &credentials, &size) != 0 ||
         !IsTrustedPeer(credentials.uid, ownUid))
         return;
-    connections.push_back({std::move(peer), {}, std::nullopt, Clock::now() + kReplyTimeout});
+    connections.push_back({std::move(peer), {}, std::nullopt, Clock::now() + kRequestPatience});
     // A sender writes its request right after connecting; most often it is there already.
     ReadFrom(connections.back());
+    DropOldestIfFull();
 }
 
 // Reads what has arrived; a complete request is answered, a malformed one dropped unanswered.

@@ -6,12 +6,14 @@
 #include <filesystem>
 #include <functional>
 #include <gtest/gtest.h>
+#include <memory>
 #include <stdexcept>
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/un.h>
 #include <thread>
 #include <unistd.h>
+#include <vector>
 
 using namespace orbalon;
 using namespace testing_support;
@@ -257,6 +259,28 @@ TEST_F(WindowMessages, AClientThatSendsNothingDelaysNobody) {
     halfway.send("WMSG\x00\x04"s);
     // Were the window waiting on either, this would outlast the sender's patience and yield 0.
     EXPECT_EQ(SendMessageA(window.handle(), WM_USER, 0, 0), 2);
+}
+
+// Far more silent clients than the window reads at once, and one that keeps opening new ones.
+TEST_F(WindowMessages, SilentClientsNeverLockOthersOut) {
+    RecordingWindow window;
+    window.setReply(3);
+    std::vector<std::unique_ptr<RawClient>> silent;
+    for (int i = 0; i < 300; ++i)
+        silent.push_back(std::make_unique<RawClient>(kClass));
+    EXPECT_EQ(SendMessageA(window.handle(), WM_USER, 0, 0), 3);
+
+    std::atomic<bool> done{false};
+    std::thread reopening([&] {
+        for (std::size_t i = 0; !done; ++i)
+            silent[i % silent.size()] = std::make_unique<RawClient>(kClass);
+    });
+    int answered = 0;
+    for (int i = 0; i < 50; ++i)
+        answered += SendMessageA(window.handle(), WM_USER, 0, 0) == 3 ? 1 : 0;
+    done = true;
+    reopening.join();
+    EXPECT_EQ(answered, 50);
 }
 
 TEST_F(WindowMessages, AHandlerThatFailsAnswersNothingAndTheWindowGoesOn) {
