@@ -31,20 +31,20 @@ bool PathPresent(const std::string& path) {
     return ::lstat(path.c_str(), &st) == 0;
 }
 
-// The entry of folder whose name equals component without regard to case, first in listing
-// order; nothing when none does.
-std::optional<std::string> MatchInFolder(const std::string& folder, std::string_view component) {
+// The entries of folder by their compare form, each the first in listing order of the names
+// that share it; empty when the folder cannot be read.
+std::unordered_map<std::string, std::string> CaselessNames(const std::string& folder) {
+    std::unordered_map<std::string, std::string> names;
     FolderHandle dir(folder.empty() ? "." : folder);
     if (!dir)
-        return std::nullopt;
-    const std::string wanted = Key(component);
-    std::optional<std::string> best;
+        return names;
     while (const dirent* e = dir.next()) {
         const std::string_view name = e->d_name;
-        if (Key(name) == wanted && (!best || ListsBefore(name, *best)))
-            best = std::string(name);
+        auto [it, added] = names.try_emplace(Key(name), name);
+        if (!added && ListsBefore(name, it->second))
+            it->second = std::string(name);
     }
-    return best;
+    return names;
 }
 
 std::string JoinPath(const std::string& folder, std::string_view name) {
@@ -125,6 +125,18 @@ bool ListsBefore(std::string_view a, std::string_view b) {
 }
 
 std::optional<std::string> ResolvePath(std::string_view path) {
+    return CaselessResolver().Resolve(path);
+}
+
+const std::unordered_map<std::string, std::string>&
+CaselessResolver::Listing(const std::string& folder) {
+    const auto it = listings_.find(folder);
+    if (it != listings_.end())
+        return it->second;
+    return listings_.emplace(folder, CaselessNames(folder)).first->second;
+}
+
+std::optional<std::string> CaselessResolver::Resolve(std::string_view path) {
     std::string exact(path);
     if (exact.empty())
         return std::nullopt;
@@ -143,10 +155,11 @@ std::optional<std::string> ResolvePath(std::string_view path) {
             continue;
         std::string candidate = JoinPath(resolved, component);
         if (component != "." && component != ".." && !PathPresent(candidate)) {
-            const auto match = MatchInFolder(resolved, component);
-            if (!match)
+            const auto& names = Listing(resolved);
+            const auto match = names.find(Key(component));
+            if (match == names.end())
                 return std::nullopt;
-            candidate = JoinPath(resolved, *match);
+            candidate = JoinPath(resolved, match->second);
         }
         resolved = std::move(candidate);
     }

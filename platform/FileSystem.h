@@ -12,6 +12,7 @@
 #include <stdexcept>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 namespace orbalon {
@@ -26,6 +27,19 @@ public:
 // entry of its folder whose name equals it under UpperCaseRus (the first in listing order).
 // Nothing when some component has no such entry.
 std::optional<std::string> ResolvePath(std::string_view path);
+
+// ResolvePath for many paths below the same folders (the entries of a playlist): each folder is
+// listed at most once for the life of the object, so it must not outlive the batch it serves.
+class CaselessResolver {
+public:
+    std::optional<std::string> Resolve(std::string_view path);
+
+private:
+    // The folder's entries by their UpperCaseRus form, each the first in listing order.
+    const std::unordered_map<std::string, std::string>& Listing(const std::string& folder);
+
+    std::unordered_map<std::string, std::unordered_map<std::string, std::string>> listings_;
+};
 
 // A plain file (links followed) at the resolved path. FIFOs, devices and folders are not files.
 bool FileExists(std::string_view path);

@@ -21,8 +21,8 @@ std::string FolderOf(std::string_view path) {
     return std::string(path.substr(0, slash == 0 ? 1 : slash));
 }
 
-std::string ResolvedOrAsGiven(std::string path) {
-    auto resolved = ResolvePath(path);
+std::string ResolvedOrAsGiven(std::string path, CaselessResolver& resolver) {
+    auto resolved = resolver.Resolve(path);
     return resolved ? std::move(*resolved) : std::move(path);
 }
 
@@ -68,12 +68,12 @@ bool IsM3uName(std::string_view path) {
            UpperCaseRus(path.substr(path.size() - kExtension.size())) == kExtension;
 }
 
-std::vector<std::string> ExpandPlaylistName(std::string_view path) {
+std::vector<std::string> ExpandPlaylistName(std::string_view path, CaselessResolver& resolver) {
     if (!IsM3uName(path))
-        return {ResolvedOrAsGiven(std::string(path))};
+        return {ResolvedOrAsGiven(std::string(path), resolver)};
     std::vector<std::string> entries = ReadM3u(path);
     for (auto& entry : entries)
-        entry = ResolvedOrAsGiven(std::move(entry));
+        entry = ResolvedOrAsGiven(std::move(entry), resolver);
     return entries;
 }
 

@@ -9,6 +9,8 @@
 
 namespace orbalon {
 
+class CaselessResolver;
+
 // The entries of an .m3u text (already decoded to UTF-8): one per line, "#" lines and blank lines
 // skipped, "\" read as "/", a relative entry counted from folder. Entries are not checked for
 // existence; an entry that cannot be played is passed over when its turn comes.
@@ -25,7 +27,7 @@ bool IsM3uName(std::string_view path);
 std::string AbsolutePath(std::string_view path, std::string_view folder);
 
 // What the player queues for a name handed to it: the entries of an .m3u, else the name itself;
-// each resolved without regard to case where it exists.
-std::vector<std::string> ExpandPlaylistName(std::string_view path);
+// each resolved without regard to case where it exists, through resolver.
+std::vector<std::string> ExpandPlaylistName(std::string_view path, CaselessResolver& resolver);
 
 } // namespace orbalon

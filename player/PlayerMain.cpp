@@ -59,9 +59,9 @@ sigset_t EndingSignals() {
     return signals;
 }
 
-enum class HandOverResult { NoWindow, Accepted, Refused };
+enum class HandOverResult { NoWindow, Accepted, Refused, Unanswered };
 
-// Gives the command line to the running player.
+// Gives the command line to the running player, which answers at once whether it took it.
 HandOverResult HandOver(const std::vector<std::string>& args) {
     const HWND window = FindWindowA(kWinAmpClassName);
     if (!window)
@@ -69,9 +69,11 @@ HandOverResult HandOver(const std::vector<std::string>& args) {
     const std::string data = EncodeCommandLine({WorkingFolder(), args});
     const COPYDATASTRUCT record{kCommandLineDataKind, static_cast<std::uint32_t>(data.size()),
                                 data.data()};
-    const auto result =
-        SendMessageA(window, WM_COPYDATA, 0, reinterpret_cast<std::intptr_t>(&record));
-    return result == 1 ? HandOverResult::Accepted : HandOverResult::Refused;
+    const auto result = SendMessageTimeout(window, WM_COPYDATA, 0,
+                                           reinterpret_cast<std::intptr_t>(&record), kReplyTimeout);
+    if (!result)
+        return HandOverResult::Unanswered;
+    return *result == 1 ? HandOverResult::Accepted : HandOverResult::Refused;
 }
 
 std::string_view OutputFromEnvironment() {
@@ -107,6 +109,9 @@ OwnWindow OpenOwnWindowOrHandOver(const std::vector<std::string>& args,
         case HandOverResult::Refused:
             std::cerr << "orbalon-player: the running player did not take the command line.\n";
             return {nullptr, 1};
+        case HandOverResult::Unanswered:
+            std::cerr << "orbalon-player: the running player does not answer.\n";
+            return {nullptr, 1};
         case HandOverResult::NoWindow:
             std::this_thread::sleep_for(kWindowRetryPause);
             break;
@@ -137,14 +142,14 @@ int Run(const std::vector<std::string>& args) {
     ChangeSignal changes;
     PlayerEngine engine;
     // The window must not be destroyed from its own handler: closing goes through main.
-    const auto close = [] { ::kill(::getpid(), SIGTERM); };
+    PlayerCommands commands(engine, [] { ::kill(::getpid(), SIGTERM); });
     const OwnWindow own = OpenOwnWindowOrHandOver(
-        args, [&](const WindowMessage& message) { return AnswerMessage(message, engine, close); });
+        args, [&](const WindowMessage& message) { return commands.Answer(message); });
     if (!own.window)
         return own.exitStatus;
 
     RecordFolderAtFirstStart();
-    ApplyCommandLine(engine, WorkingFolder(), args);
+    commands.TakeCommandLine(WorkingFolder(), args);
     OutputChoice choice = ChooseOutput(commandLine.output);
     std::cerr << choice.report;
     if (!choice.output)

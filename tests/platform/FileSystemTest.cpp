@@ -49,6 +49,22 @@ TEST(FileSystem, NamesInAnotherLetterCaseResolve) {
     EXPECT_EQ(ReadFileBytes(dir / "ARTIST/albums/IMAGE.jpg", 100), "y");
 }
 
+// A playlist's entries resolve through one resolver, which lists each folder once: a name made
+// after its folder was listed is seen only by a new one.
+TEST(FileSystem, OneResolverListsEachFolderOnce) {
+    TempDir dir;
+    dir.write("Artist/Song A.mp3", "");
+    dir.write("Artist/Song B.mp3", "");
+    dir.write("Artist/SONG B.mp3", "");
+    CaselessResolver resolver;
+    EXPECT_EQ(resolver.Resolve(dir / "ARTIST/song a.MP3"), dir / "Artist/Song A.mp3");
+    EXPECT_EQ(resolver.Resolve(dir / "artist/song b.mp3"), dir / "Artist/SONG B.mp3");
+    EXPECT_EQ(resolver.Resolve(dir / "Artist/Song B.mp3"), dir / "Artist/Song B.mp3");
+    dir.write("Artist/Song C.mp3", "");
+    EXPECT_EQ(resolver.Resolve(dir / "artist/song c.mp3"), std::nullopt);
+    EXPECT_EQ(CaselessResolver().Resolve(dir / "artist/song c.mp3"), dir / "Artist/Song C.mp3");
+}
+
 TEST(FileSystem, ListingIsByNameWhateverTheOrderOfCreation) {
     TempDir dir;
     std::vector<std::string> names = {"b", "A",  "a", "Б",  "а",   "Я",

@@ -127,10 +127,12 @@ TEST_F(PlayerEngineTest, FadesOutThenStops) {
 TEST_F(PlayerEngineTest, AnswersTheWindowMessagesByTheirNumbers) {
     const Entries tracks{Track("a.mp3", 3.0), Track("b.mp3", 3.0)};
     bool closed = false;
+    PlayerCommands commands(engine, [&] { closed = true; });
     const auto send = [&](std::uint32_t msg, std::uint64_t wParam, std::int64_t lParam,
                           std::uint64_t dwData = 0, std::string data = {}) {
-        return AnswerMessage({msg, wParam, lParam, dwData, std::move(data)}, engine,
-                             [&] { closed = true; });
+        const std::int32_t result = commands.Answer({msg, wParam, lParam, dwData, std::move(data)});
+        commands.Settle();
+        return result;
     };
     EXPECT_EQ(send(WM_USER, 0, 105), -1);
     EXPECT_EQ(send(WM_COPYDATA, 0, 0, 100, tracks[0] + '\0'), 0);
@@ -168,10 +170,12 @@ TEST_F(PlayerEngineTest, AnswersTheWindowMessagesByTheirNumbers) {
 
 TEST_F(PlayerEngineTest, TakesHandedOverCommandLines) {
     const std::string track = Track("Sub/Track.mp3", 3.0);
+    PlayerCommands commands(engine, [] {});
     const auto handOver = [&](const Entries& args) {
-        return AnswerMessage(
-            {WM_COPYDATA, 0, 0, kCommandLineDataKind, EncodeCommandLine({dir.path(), args})},
-            engine, [] {});
+        const std::int32_t result = commands.Answer(
+            {WM_COPYDATA, 0, 0, kCommandLineDataKind, EncodeCommandLine({dir.path(), args})});
+        commands.Settle();
+        return result;
     };
     EXPECT_EQ(handOver({"/Add", "sub/track.mp3"}), 1);
     EXPECT_EQ(engine.entries(), Entries{track});
@@ -182,7 +186,7 @@ TEST_F(PlayerEngineTest, TakesHandedOverCommandLines) {
     EXPECT_EQ(engine.state(), PlayState::Playing);
     // Malformed: no working folder, or no final zero byte.
     for (const std::string& data : {std::string(), std::string("\0", 1), std::string("/tmp")})
-        EXPECT_EQ(AnswerMessage({WM_COPYDATA, 0, 0, kCommandLineDataKind, data}, engine, [] {}), 0);
+        EXPECT_EQ(commands.Answer({WM_COPYDATA, 0, 0, kCommandLineDataKind, data}), 0);
     EXPECT_EQ(engine.entries(), Entries{track});
 }
 

@@ -193,6 +193,31 @@ TEST_F(PlayerProcess, AStoppedPlayerIsWaitedOnOncePerCommand) {
     EXPECT_TRUE(WaitFor([&] { return Playing(); }));
 }
 
+// A playlist written on Windows (backslashes, other letter case) of 20,000 entries over 2,000
+// artist folders: the hand-over is answered at once and the window keeps answering while the
+// list is expanded.
+TEST_F(PlayerProcess, ALargePlaylistHandedOverIsTakenAtOnce) {
+    std::string playlist;
+    for (int artist = 0; artist < 2000; ++artist) {
+        const std::string folder = "Artist " + std::to_string(artist);
+        for (int track = 0; track < 10; ++track) {
+            const std::string name = "Track " + std::to_string(track) + ".mp3";
+            music.write(folder + "/" + name, "");
+            playlist += "ARTIST " + std::to_string(artist) + "\\TRACK " + std::to_string(track) +
+                        ".MP3\r\n";
+        }
+    }
+    Track("Last/Real.mp3", 3.0);
+    playlist += "LAST\\REAL.MP3\r\n";
+    const std::string list = music.write("big.m3u", playlist);
+    StartAndFind();
+    EXPECT_EQ(ExitStatus(Start({list})), 0);
+    WinAmp.GetPlayingTime();
+    EXPECT_TRUE(WinAmp.FoundWinAmp) << "the position query went unanswered";
+    // The unplayable entries are passed over, down to the one that plays.
+    EXPECT_TRUE(WaitFor([&] { return Playing(); }, 20s));
+}
+
 TEST_F(PlayerProcess, TwoStartedAtOnceEndAsOne) {
     const pid_t first = Start({"/Add", Track("a.mp3", 4.0)});
     const pid_t second = Start({"/Add", Track("b.mp3", 4.0)});

@@ -1,5 +1,6 @@
 #include "player/Playlist.h"
 
+#include "platform/FileSystem.h"
 #include "player/M3uPlaylist.h"
 #include "support/TempDir.h"
 
@@ -33,15 +34,17 @@ TEST(PlayerM3u, DecodesWindows1251AndResolvesNamesWithoutCase) {
     const std::string track = dir.write("Альбом/Песня.mp3", "x");
     // "альбом\ПЕСНЯ.mp3" in Windows-1251, with a BOM-less CR LF line end.
     dir.write("list.m3u", "\xE0\xEB\xFC\xE1\xEE\xEC\\\xCF\xC5\xD1\xCD\xDF.mp3\r\n");
-    EXPECT_EQ(ExpandPlaylistName(dir / "LIST.M3U"), Entries{track});
+    CaselessResolver resolver;
+    EXPECT_EQ(ExpandPlaylistName(dir / "LIST.M3U", resolver), Entries{track});
 }
 
 TEST(PlayerM3u, OtherNamesStandForThemselves) {
     TempDir dir;
     const std::string track = dir.write("Track.mp3", "x");
-    EXPECT_EQ(ExpandPlaylistName(dir / "track.MP3"), Entries{track});
-    EXPECT_EQ(ExpandPlaylistName(dir / "missing.mp3"), Entries{dir / "missing.mp3"});
-    EXPECT_EQ(ExpandPlaylistName(dir / "missing.m3u"), Entries{});
+    CaselessResolver resolver;
+    EXPECT_EQ(ExpandPlaylistName(dir / "track.MP3", resolver), Entries{track});
+    EXPECT_EQ(ExpandPlaylistName(dir / "missing.mp3", resolver), Entries{dir / "missing.mp3"});
+    EXPECT_EQ(ExpandPlaylistName(dir / "missing.m3u", resolver), Entries{});
 }
 
 TEST(PlayerM3u, AbsolutePathKeepsAbsoluteNames) {
