@@ -247,3 +247,12 @@ TEST(Settings, AnotherUsersProgramIsNeverTaken) {
     for (const Candidates& c : planted)
         EXPECT_EQ(LocatedPlayer(dir, c), own) << c.recordedFolder << " | " << c.configured;
 }
+
+// The player ran from a folder named in Windows-1251 bytes and recorded it: it is found there.
+TEST(Settings, APlayerFolderNamedInAnotherCodePageIsFound) {
+    TempDir dir;
+    MakeProgram(dir, "prog/orbalon-player");
+    const std::string folder = dir / "\xCF\xEB\xE5\xE5\xF0";
+    MakeProgram(dir, "\xCF\xEB\xE5\xE5\xF0/orbalon-player");
+    EXPECT_EQ(LocatedPlayer(dir, {folder, "WinAmp"}), folder + "/orbalon-player");
+}

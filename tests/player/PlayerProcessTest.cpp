@@ -13,7 +13,9 @@
 #include <chrono>
 #include <csignal>
 #include <cstdlib>
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/file.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/un.h>
@@ -216,6 +218,19 @@ TEST_F(PlayerProcess, ALargePlaylistHandedOverIsTakenAtOnce) {
     EXPECT_TRUE(WinAmp.FoundWinAmp) << "the position query went unanswered";
     // The unplayable entries are passed over, down to the one that plays.
     EXPECT_TRUE(WaitFor([&] { return Playing(); }, 20s));
+}
+
+// Another process holds the option file's lock for good (a writer stopped halfway): the player
+// gives up recording its folder after a moment and plays.
+TEST_F(PlayerProcess, AHeldLockOnTheOptionFileDoesNotKeepItFromPlaying) {
+    const std::string track = Track("a.mp3", 3.0);
+    const std::string lockFile = config.write("orbalon/HKCU.reg.lock", "");
+    const int holder = ::open(lockFile.c_str(), O_RDWR | O_CLOEXEC);
+    ASSERT_GE(holder, 0);
+    ASSERT_EQ(::flock(holder, LOCK_EX), 0);
+    StartAndFind({track});
+    EXPECT_TRUE(WaitFor([&] { return Playing(); }));
+    ::close(holder);
 }
 
 TEST_F(PlayerProcess, TwoStartedAtOnceEndAsOne) {
