@@ -8,6 +8,7 @@
 #include <csignal>
 #include <cstdlib>
 #include <fcntl.h>
+#include <filesystem>
 #include <linux/close_range.h>
 #include <optional>
 #include <sys/stat.h>
@@ -32,10 +33,8 @@ bool IsClosedToOthers(const struct stat& st) {
 }
 
 std::string FolderOf(const std::string& path) {
-    const std::size_t slash = path.rfind('/');
-    if (slash == std::string::npos)
-        return ".";
-    return slash == 0 ? "/" : path.substr(0, slash);
+    const std::string parent = std::filesystem::path(path).parent_path();
+    return parent.empty() ? "." : parent;
 }
 
 bool IsClosedFolder(const std::string& folder) {

@@ -177,6 +177,9 @@ TEST_F(PlayerProcess, AStoppedPlayerIsWaitedOnOncePerCommand) {
     StartAndFind();
     const pid_t pid = children.back();
     ASSERT_EQ(::kill(pid, SIGSTOP), 0);
+    int status = 0;
+    ASSERT_EQ(::waitpid(pid, &status, WUNTRACED), pid); // stopped, not about to be
+    ASSERT_TRUE(WIFSTOPPED(status));
     const QueueDelivery album{true, std::vector<std::string>(40, track), true};
     EXPECT_EQ(Deliver(WinAmp, album), album);
     EXPECT_FALSE(WinAmp.FoundWinAmp);
