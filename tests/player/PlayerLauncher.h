@@ -8,8 +8,8 @@
 
 namespace player_fixtures {
 
-// Starts program with "--output null" and args, stdin on /dev/null and stderr appended to
-// logPath; its pid, or -1 when it could not be started.
+// Starts program with "--output null" and args, in a process group of its own, stdin on
+// /dev/null and stderr appended to logPath; its pid, or -1 when it could not be started.
 pid_t SpawnPlayer(const std::string& program, const std::vector<std::string>& args,
                   const std::string& logPath);
 
