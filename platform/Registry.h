@@ -11,6 +11,8 @@
 //
 // Key paths and value names compare without regard to letter case; a key path may begin with
 // "\". A value is a 32-bit number (dword) or a string; the name "" is the key's default value.
+// The file is always UTF-8: a string whose bytes are not (a folder named in another code page)
+// is kept as the list of its bytes, @=hex:2f,cf,eb, and reads back as exactly those bytes.
 
 #include <cstdint>
 #include <optional>
