@@ -206,7 +206,6 @@ TEST(Settings, OnlyATrustedPlayerNamedExactlyIsTaken) {
     const std::string own = MakeProgram(dir, "prog/orbalon-player");
     const std::string shared = testing_support::MakeSharedFolder(dir.path(), "tmp");
     MakeProgram(dir, "tmp/mine/orbalon-player");
-    ::chmod(shared.c_str(), 01777);
     ::chmod((shared + "/mine").c_str(), 0777);
     MakeProgram(dir, "tmp/sticky-orbalon-player");
     ::chmod(MakeProgram(dir, "group/orbalon-player").c_str(), 0775);
