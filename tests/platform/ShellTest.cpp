@@ -1,8 +1,8 @@
 #include "platform/Shell.h"
-#include "support/Recorders.h"
 
 #include "ScopedEnv.h"
 #include "support/OtherUser.h"
+#include "support/Recorders.h"
 #include "support/TempDir.h"
 
 #include <cerrno>
@@ -135,7 +135,8 @@ TEST(Shell, AStartedProgramGetsExactlyTheArgumentsAndIsDetached) {
         {QuoteForParameterString("two\nlines") + " * ~ $HOME", {"two\nlines", "*", "~", "$HOME"}},
     };
     for (const auto& c : cases) {
-        ASSERT_TRUE(ShellExecuteProgram(SystemStarter(), ORBALON_ARGV_RECORDER, c.parameters)) << c.parameters;
+        ASSERT_TRUE(ShellExecuteProgram(SystemStarter(), ORBALON_ARGV_RECORDER, c.parameters))
+            << c.parameters;
         const auto started = WaitForRecord(dir / "argv");
         ASSERT_TRUE(started) << c.parameters;
         EXPECT_EQ(started->arguments, c.expected) << c.parameters;
