@@ -107,6 +107,7 @@ private:
     void SPeedButton5Click(); // stop
     void SpeedButton3Click(); // checked tracks
     void StartTrackQueue();
+    void StartPlayerForHeldQueue();
     void Timer1Timer();
     void SpeedButton2Click(); // whole album
     void PlayAlbumPlaylist(const std::string& path);
@@ -178,7 +179,7 @@ private:
     PlayMode Play;       // AddMode and the Alt key it follows
     QueueSettings Queue; // what the waiting track queue hands over
     // What a player that stopped answering during a run did not get, for the next one.
-    std::optional<QueueDelivery> HeldQueue;
+    std::optional<HeldQueueRun> HeldQueue;
     StripState Strip;
     QString StripHint; // the strip's hint text: the caption of the hovered button
     // The program's random generator, seeded once at start-up (the background noise draws on it).

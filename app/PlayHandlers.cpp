@@ -175,26 +175,38 @@ void TForm1::StartTrackQueue() {
 }
 
 // Waits without limit for a player window; then the whole run goes in this one tick, over the
-// list, marks and album as they are now. When the player stops answering halfway, one new player
-// is started and the rest waits for the next window that answers: tracks started one by one
-// through the shell would reach it out of order. A hung player found again is passed over until
-// it answers the position refresh.
+// list, marks and album as they are now. When the player stops answering halfway, the rest waits
+// for the next window that answers, and one player is started once the silent one has gone:
+// tracks started one by one through the shell would reach it out of order. A hung player found
+// again is passed over until it answers the position refresh.
 void TForm1::Timer1Timer() {
-    if (!WinAmpFound() || (HeldQueue && WinAmp->FoundWinAmpHangs()))
+    if (!WinAmpFound()) {
+        StartPlayerForHeldQueue();
         return;
+    }
+    if (HeldQueue && WinAmp->FoundWinAmpHangs()) {
+        HeldQueue->playerStarted = false;
+        return;
+    }
     // Stopped before the run, so that an error box shown from it cannot let the timer start
     // the same run again underneath.
     Timer1->stop();
     QueueDelivery delivery =
-        HeldQueue ? *std::exchange(HeldQueue, std::nullopt)
+        HeldQueue ? std::move(std::exchange(HeldQueue, std::nullopt)->rest)
                   : DeliveryOf(PlanQueueRun(CheckMarks(*TracksList), Queue.QueueCheckedOnly,
                                             Queue.QueueAppend),
                                [this](int track) { return TrackPath(track); });
-    HeldQueue = Deliver(*WinAmp, std::move(delivery));
-    if (HeldQueue) {
-        OpenInWinAmp("");
+    if (std::optional<QueueDelivery> rest = Deliver(*WinAmp, std::move(delivery))) {
+        HeldQueue = HeldQueueRun{std::move(*rest)};
         Timer1->start();
     }
+}
+
+void TForm1::StartPlayerForHeldQueue() {
+    if (!HeldQueue || HeldQueue->playerStarted)
+        return;
+    OpenInWinAmp("");
+    HeldQueue->playerStarted = true;
 }
 
 // The playing position, refreshed every second and right after an artist change. Searching

@@ -233,8 +233,8 @@ TEST_F(PlayCommands, QueueStartsThePlayerAndRunsOnceItsWindowExists) {
     EXPECT_EQ(TakeShellCalls(), std::vector<ShellCall>{});
 }
 
-// The player goes away halfway through the whole-album run: one new player is started, and the
-// rest reaches it in album order, each track once.
+// The player stops answering halfway through the whole-album run and then goes: one new player is
+// started once it has gone, and the rest reaches that one in album order, each track once.
 TEST_F(PlayCommands, TracksLeftWhenThePlayerGoesAwayReachTheNextOneInOrder) {
     TForm1Probe& f = Open();
     StartPlayer();
@@ -242,11 +242,16 @@ TEST_F(PlayCommands, TracksLeftWhenThePlayerGoesAwayReachTheNextOneInOrder) {
     f.SpeedButton2Click();
     f.Timer1Timer();
     EXPECT_EQ(Received(), (std::vector{kClear, Added(Track(0)), Added(Track(1))}));
-    EXPECT_EQ(TakeShellCalls(), (std::vector{ShellCall{kPlayer, {}}}));
     EXPECT_TRUE(f.Timer1->isActive());
-    // Found again while it hangs, it gets nothing more.
+    // Found again while it hangs, it gets nothing more, and no player is started that would only
+    // hand its command line to it.
     f.Timer1Timer();
     EXPECT_EQ(Received(), std::vector<WindowMessage>{});
+    EXPECT_EQ(TakeShellCalls(), std::vector<ShellCall>{});
+    player.reset();
+    f.Timer1Timer();
+    f.Timer1Timer();
+    EXPECT_EQ(TakeShellCalls(), (std::vector{ShellCall{kPlayer, {}}}));
     // The next player may get the hung one's handle back; its answer to the position refresh
     // tells that it answers.
     StartPlayer();
