@@ -107,7 +107,7 @@ private:
     void SPeedButton5Click(); // stop
     void SpeedButton3Click(); // checked tracks
     void StartTrackQueue();
-    void StartPlayerForHeldQueue();
+    void StartPlayerForQueue();
     void Timer1Timer();
     void SpeedButton2Click(); // whole album
     void PlayAlbumPlaylist(const std::string& path);
@@ -179,7 +179,10 @@ private:
     PlayMode Play;       // AddMode and the Alt key it follows
     QueueSettings Queue; // what the waiting track queue hands over
     // What a player that stopped answering during a run did not get, for the next one.
-    std::optional<HeldQueueRun> HeldQueue;
+    std::optional<QueueDelivery> HeldQueue;
+    // A player was started for the waiting queue since the last one was found hung (a player
+    // started while a hung one stands only hands its command line to that one).
+    bool QueuePlayerStarted = false;
     StripState Strip;
     QString StripHint; // the strip's hint text: the caption of the hovered button
     // The program's random generator, seeded once at start-up (the background noise draws on it).

@@ -168,45 +168,47 @@ void TForm1::StartTrackQueue() {
     HeldQueue.reset();
     Queue.QueueAppend = Play.AddMode;
     WinAmp->GoFindWinAmp();
+    QueuePlayerStarted = false;
     if (!WinAmp->FoundWinAmp)
-        OpenInWinAmp("");
+        StartPlayerForQueue();
     if (!Timer1->isActive())
         Timer1->start();
 }
 
-// Waits without limit for a player window; then the whole run goes in this one tick, over the
-// list, marks and album as they are now. When the player stops answering halfway, the rest waits
-// for the next window that answers, and one player is started once the silent one has gone:
-// tracks started one by one through the shell would reach it out of order. A hung player found
-// again is passed over until it answers the position refresh.
+// Waits without limit for a player window that answers; then the whole run goes in this one
+// tick, over the list, marks and album as they are now. A player known to hang (it left the
+// position refresh unanswered) is waited on until it answers or goes, and one player is started
+// once it has gone. When the player stops answering halfway, the rest waits the same way for the
+// next one: tracks started one by one through the shell would reach it out of order.
 void TForm1::Timer1Timer() {
     if (!WinAmpFound()) {
-        StartPlayerForHeldQueue();
+        StartPlayerForQueue();
         return;
     }
-    if (HeldQueue && WinAmp->FoundWinAmpHangs()) {
-        HeldQueue->playerStarted = false;
+    if (WinAmp->FoundWinAmpHangs()) {
+        QueuePlayerStarted = false;
         return;
     }
     // Stopped before the run, so that an error box shown from it cannot let the timer start
     // the same run again underneath.
     Timer1->stop();
     QueueDelivery delivery =
-        HeldQueue ? std::move(std::exchange(HeldQueue, std::nullopt)->rest)
+        HeldQueue ? *std::exchange(HeldQueue, std::nullopt)
                   : DeliveryOf(PlanQueueRun(CheckMarks(*TracksList), Queue.QueueCheckedOnly,
                                             Queue.QueueAppend),
                                [this](int track) { return TrackPath(track); });
-    if (std::optional<QueueDelivery> rest = Deliver(*WinAmp, std::move(delivery))) {
-        HeldQueue = HeldQueueRun{std::move(*rest)};
+    HeldQueue = Deliver(*WinAmp, std::move(delivery));
+    if (HeldQueue) {
+        QueuePlayerStarted = false;
         Timer1->start();
     }
 }
 
-void TForm1::StartPlayerForHeldQueue() {
-    if (!HeldQueue || HeldQueue->playerStarted)
+void TForm1::StartPlayerForQueue() {
+    if (QueuePlayerStarted)
         return;
     OpenInWinAmp("");
-    HeldQueue->playerStarted = true;
+    QueuePlayerStarted = true;
 }
 
 // The playing position, refreshed every second and right after an artist change. Searching

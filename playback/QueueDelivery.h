@@ -29,14 +29,6 @@ struct QueueDelivery {
 QueueDelivery DeliveryOf(const QueueRun& run,
                          const std::function<std::optional<std::string>(int)>& trackPath);
 
-// What is left of a run for the next player, and whether a player was started for it since the
-// last one went away or was found hung (a player started while a hung one stands only hands its
-// command line to that one).
-struct HeldQueueRun {
-    QueueDelivery rest;
-    bool playerStarted = false;
-};
-
 // Sends the delivery, in order, to the window winAmp found last. At the first message left
 // unanswered it stops and returns what is left, that message included (the player may not have
 // taken it); nothing once everything went.

@@ -262,6 +262,29 @@ TEST_F(PlayCommands, TracksLeftWhenThePlayerGoesAwayReachTheNextOneInOrder) {
     EXPECT_EQ(TakeShellCalls(), std::vector<ShellCall>{});
 }
 
+// The position refresh found the player hung: the whole-album run does not wait on it but on the
+// next player that answers, started once the hung one has gone.
+TEST_F(PlayCommands, APlayerKnownToHangGetsNoQueueRun) {
+    TForm1Probe& f = Open();
+    StartPlayer();
+    player->answersLeft = 0;
+    f.Timer2Timer();
+    f.SpeedButton2Click();
+    f.Timer1Timer();
+    EXPECT_EQ(Received(), std::vector{kPositionQuery});
+    EXPECT_TRUE(f.Timer1->isActive());
+    player.reset();
+    f.Timer1Timer();
+    f.Timer1Timer();
+    EXPECT_EQ(TakeShellCalls(), (std::vector{ShellCall{kPlayer, {}}}));
+    StartPlayer();
+    f.Timer2Timer();
+    f.Timer1Timer();
+    EXPECT_EQ(Received(), (std::vector{kPositionQuery, kClear, Added(Track(0)), Added(Track(1)),
+                                       Added(Track(2)), kPlay}));
+    EXPECT_FALSE(f.Timer1->isActive());
+}
+
 TEST_F(PlayCommands, QueueOfAnEmptyListDoesNotStart) {
     TForm1Probe& f = Open();
     f.TracksList->clear();
