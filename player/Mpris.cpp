@@ -1,5 +1,6 @@
 #include "player/Mpris.h"
 
+#include "platform/FileSystem.h"
 #include "player/M3uPlaylist.h"
 
 #include <cerrno>
@@ -274,7 +275,8 @@ struct Mpris::Handlers {
         if (!path)
             return sd_bus_error_set(error, SD_BUS_ERROR_INVALID_ARGS,
                                     "Only file:// URLs name what the player can open.");
-        EngineOf(userdata).replaceAndPlay(ExpandPlaylistName(*path));
+        CaselessResolver resolver;
+        EngineOf(userdata).replaceAndPlay(ExpandPlaylistName(*path, resolver));
         return Done(call);
     }
 };

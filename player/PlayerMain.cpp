@@ -142,7 +142,8 @@ int Run(const std::vector<std::string>& args) {
     ChangeSignal changes;
     PlayerEngine engine;
     // The window must not be destroyed from its own handler: closing goes through main.
-    PlayerCommands commands(engine, [] { ::kill(::getpid(), SIGTERM); });
+    const auto close = [] { ::kill(::getpid(), SIGTERM); };
+    PlayerCommands commands(engine, close);
     const OwnWindow own = OpenOwnWindowOrHandOver(
         args, [&](const WindowMessage& message) { return commands.Answer(message); });
     if (!own.window)
