@@ -107,6 +107,18 @@ protected:
     std::vector<WindowMessage> Received() {
         return player ? player->Take() : std::vector<WindowMessage>{};
     }
+    // The hung player goes: the waiting queue starts one player, however many ticks pass, and
+    // hands over at the first tick after the new one has answered the position refresh (it may
+    // have the hung one's handle).
+    void ReplaceHungPlayer(TForm1Probe& f) {
+        player.reset();
+        f.Timer1Timer();
+        f.Timer1Timer();
+        EXPECT_EQ(TakeShellCalls(), (std::vector{ShellCall{kPlayer, {}}}));
+        StartPlayer();
+        f.Timer2Timer();
+        f.Timer1Timer();
+    }
     std::vector<ShellCall> TakeShellCalls() { return std::exchange(shellCalls, {}); }
 
     std::string AlbumDir() const { return program / kAlbum + "/"; }
@@ -248,15 +260,7 @@ TEST_F(PlayCommands, TracksLeftWhenThePlayerGoesAwayReachTheNextOneInOrder) {
     f.Timer1Timer();
     EXPECT_EQ(Received(), std::vector<WindowMessage>{});
     EXPECT_EQ(TakeShellCalls(), std::vector<ShellCall>{});
-    player.reset();
-    f.Timer1Timer();
-    f.Timer1Timer();
-    EXPECT_EQ(TakeShellCalls(), (std::vector{ShellCall{kPlayer, {}}}));
-    // The next player may get the hung one's handle back; its answer to the position refresh
-    // tells that it answers.
-    StartPlayer();
-    f.Timer2Timer();
-    f.Timer1Timer();
+    ReplaceHungPlayer(f);
     EXPECT_EQ(Received(), (std::vector{kPositionQuery, Added(Track(1)), Added(Track(2)), kPlay}));
     EXPECT_FALSE(f.Timer1->isActive());
     EXPECT_EQ(TakeShellCalls(), std::vector<ShellCall>{});
@@ -273,13 +277,7 @@ TEST_F(PlayCommands, APlayerKnownToHangGetsNoQueueRun) {
     f.Timer1Timer();
     EXPECT_EQ(Received(), std::vector{kPositionQuery});
     EXPECT_TRUE(f.Timer1->isActive());
-    player.reset();
-    f.Timer1Timer();
-    f.Timer1Timer();
-    EXPECT_EQ(TakeShellCalls(), (std::vector{ShellCall{kPlayer, {}}}));
-    StartPlayer();
-    f.Timer2Timer();
-    f.Timer1Timer();
+    ReplaceHungPlayer(f);
     EXPECT_EQ(Received(), (std::vector{kPositionQuery, kClear, Added(Track(0)), Added(Track(1)),
                                        Added(Track(2)), kPlay}));
     EXPECT_FALSE(f.Timer1->isActive());
