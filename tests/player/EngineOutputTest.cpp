@@ -118,8 +118,14 @@ TEST_F(EngineOutputTest, AFailingOutputIsReportedAndNoEntryIsPassedOverUnheard) 
         engine->replaceAndPlay(album);
 
         if (failing.gone) {
-            // On through the silent sink, in real time, from where the sound was lost.
-            ASSERT_TRUE(WaitFor([&] { return engine->positionMs() > 200; }));
+            // On through the silent sink, in real time, from where the sound was lost. The
+            // position runs ahead of the writes before the failure, so wait for the failure first.
+            ASSERT_TRUE(WaitFor([&] {
+                std::lock_guard lock(record->mutex);
+                return !messages.empty();
+            }));
+            const auto lost = engine->positionMs();
+            ASSERT_TRUE(WaitFor([&] { return engine->positionMs() > lost; }));
             EXPECT_EQ(engine->state(), PlayState::Playing);
         } else {
             ASSERT_TRUE(WaitFor([&] { return engine->state() == PlayState::Stopped; }));
