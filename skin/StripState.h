@@ -33,14 +33,14 @@ struct StripMove {
     std::string_view caption;
 };
 
-// A movement to p (strip coordinates) at local time now, with Alt held or not: stamps LastMoveTime, drops
-// HintShown, follows the hovered button. The caption is chosen only when the button changes.
+// A movement to p (strip coordinates) at local time now, with Alt held or not: stamps LastMoveTime,
+// drops HintShown, follows the hovered button. The caption is chosen only when the button changes.
 StripMove StripMouseMove(StripState& state, Point p, bool altHeld, TDateTime now);
 
-// A timer tick at local time now with the pointer at inStrip (strip coordinates) and inClient (window client
-// coordinates). True when the caption box is due now: the pointer rests inside the strip, longer
-// than kStripHintPauseMs since the last movement, and no box is shown. Then HintShown is set and
-// HintAnchor is put 5 pixels above the pointer.
+// A timer tick at local time now with the pointer at inStrip (strip coordinates) and inClient
+// (window client coordinates). True when the caption box is due now: the pointer rests inside the
+// strip, longer than kStripHintPauseMs since the last movement, and no box is shown. Then HintShown
+// is set and HintAnchor is put 5 pixels above the pointer.
 bool StripHintTimerTick(StripState& state, Point inStrip, Point inClient, TDateTime now);
 
 struct StripHintBox {

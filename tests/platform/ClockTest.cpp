@@ -1,4 +1,5 @@
 #include "platform/Clock.h"
+
 #include "support/Recorders.h"
 
 #include <gtest/gtest.h>

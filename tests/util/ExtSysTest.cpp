@@ -64,4 +64,3 @@ TEST(ExtSys, MsBetween) {
     EXPECT_EQ(MsBetween(t, t + 1500 / kMsPerDay), 1500);
     EXPECT_EQ(MsBetween(t + 1500 / kMsPerDay, t), 1500);
 }
-
