@@ -11,12 +11,9 @@ namespace orbalon {
 
 namespace {
 
-// Exactly what the shell would start: a path as written, never in another letter case, a name
-// without "/" on PATH, and only a trusted program; any other is passed over as missing.
+// Exactly what the shell would start; any other is passed over as missing.
 bool PlayerExists(const std::string& candidate) {
-    if (candidate.find('/') != std::string::npos)
-        return IsTrustedProgram(candidate);
-    return !candidate.empty() && FindOnPath(candidate).has_value();
+    return ExecutablePath(candidate).has_value();
 }
 
 std::string FolderSetting(const IniFile& ini, const char* key, const char* fallback) {

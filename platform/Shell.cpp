@@ -79,17 +79,16 @@ std::optional<std::string> FindOnPath(std::string_view name) {
     return std::nullopt;
 }
 
-namespace {
-
 // A path is taken exactly as written: finding it in another letter case, as collection names
-// are, would start whatever another user put under that spelling. A bare name is looked up on
-// PATH.
+// are, would start whatever another user put under that spelling.
 std::optional<std::string> ExecutablePath(std::string_view program) {
     if (program.find('/') == std::string_view::npos)
         return program.empty() ? std::nullopt : FindOnPath(program);
     std::string path(program);
     return IsTrustedProgram(path) ? std::optional(std::move(path)) : std::nullopt;
 }
+
+namespace {
 
 // fd itself, or when it is one of the standard streams a copy above them (so that pointing the
 // standard streams at /dev/null cannot overwrite it). Both close on exec; -1 stays -1.

@@ -22,6 +22,10 @@ bool IsTrustedProgram(const std::string& path);
 // the current folder) are passed over too.
 std::optional<std::string> FindOnPath(std::string_view name);
 
+// The file the shell would start for program: a path exactly as written (never in another letter
+// case) when it is a trusted program, a name without "/" by FindOnPath; nothing for any other.
+std::optional<std::string> ExecutablePath(std::string_view program);
+
 // The arguments of a parameter string by the Windows command-line rules: blanks and tabs
 // separate; double quotes group; 2n backslashes before a quote give n backslashes and the quote
 // opens or closes a group; 2n+1 backslashes before a quote give n backslashes and a literal quote;
