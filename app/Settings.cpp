@@ -54,8 +54,8 @@ bool LocateWinAmp(Registry& registry, const PlayerLocations& where, SettingsReco
 
     std::string candidate;
     if (const auto folder = registry.ReadString(kWinAmpRegistryKey, ""))
-        candidate = *folder + "/orbalon-player";
-    const std::string fallbacks[] = {s.WinAmpExe, where.ExeDir + "orbalon-player",
+        candidate = *folder + "/" + std::string(kPlayerFileName);
+    const std::string fallbacks[] = {s.WinAmpExe, where.ExeDir + std::string(kPlayerFileName),
                                      where.InstalledPlayer};
     for (const std::string& next : fallbacks) {
         if (PlayerExists(candidate))

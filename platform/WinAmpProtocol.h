@@ -17,6 +17,8 @@ namespace orbalon {
 inline constexpr std::string_view kWinAmpClassName = "Winamp v1.x";
 // Its default value is the folder the player is installed in.
 inline constexpr std::string_view kWinAmpRegistryKey = "Software\\Winamp";
+// The player's file name, which the program looks for in that folder.
+inline constexpr std::string_view kPlayerFileName = "orbalon-player";
 
 enum class WinAmpRequest {
     PrevTrack,

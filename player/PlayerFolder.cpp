@@ -1,6 +1,7 @@
 #include "player/PlayerFolder.h"
 
 #include "platform/Shell.h"
+#include "platform/WinAmpProtocol.h"
 
 namespace orbalon {
 

@@ -5,15 +5,10 @@
 // user's registry.
 
 #include "platform/Registry.h"
-#include "platform/WinAmpProtocol.h"
 
 #include <string>
-#include <string_view>
 
 namespace orbalon {
-
-// The name the program looks for in the recorded folder.
-inline constexpr std::string_view kPlayerFileName = "orbalon-player";
 
 // Sets the key's default value to folder unless it already names a folder whose player the
 // program would start (see IsTrustedProgram). False when the registry could not be written.
