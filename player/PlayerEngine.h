@@ -132,8 +132,9 @@ private:
     std::uint64_t jumps_ = 0;
     EngineEvents events_;
 
-    // Set once by run() and driven by the thread; commands only interrupt it and ask for the
-    // position, which outputs allow from any thread.
+    // Set by run() and driven by the thread, which replaces it with the silent sink, under the
+    // lock, when the device has gone; commands only interrupt it and ask for the position, under
+    // the lock, which outputs allow from any thread.
     std::unique_ptr<AudioOutput> output_;
     std::thread thread_;
     // The thread's own.
