@@ -124,6 +124,13 @@ bool ListsBefore(std::string_view a, std::string_view b) {
     return a < b;
 }
 
+std::string FolderOf(std::string_view path) {
+    const auto slash = path.rfind('/');
+    if (slash == std::string_view::npos)
+        return ".";
+    return std::string(path.substr(0, slash == 0 ? 1 : slash));
+}
+
 std::optional<std::string> ResolvePath(std::string_view path) {
     return CaselessResolver().Resolve(path);
 }

@@ -86,6 +86,9 @@ private:
 // FolderListing(folder).FilesWithExtension(ext).
 std::vector<std::string> ListFilesWithExtension(std::string_view folder, std::string_view ext);
 
+// The folder a path names its last component in: "." for a bare name, "/" for one in the root.
+std::string FolderOf(std::string_view path);
+
 // True when a comes before b in listing order.
 bool ListsBefore(std::string_view a, std::string_view b);
 

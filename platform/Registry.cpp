@@ -265,13 +265,6 @@ std::optional<RegistryContents> LoadRegistryFile(const std::string& file) {
     return ParseRegistryText(*bytes);
 }
 
-std::string FolderOf(const std::string& file) {
-    const std::size_t slash = file.rfind('/');
-    if (slash == std::string::npos)
-        return ".";
-    return slash == 0 ? "/" : file.substr(0, slash);
-}
-
 bool IsFolder(const std::string& path) {
     struct stat st;
     return ::stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);

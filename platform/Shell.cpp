@@ -8,7 +8,6 @@
 #include <csignal>
 #include <cstdlib>
 #include <fcntl.h>
-#include <filesystem>
 #include <linux/close_range.h>
 #include <optional>
 #include <sys/stat.h>
@@ -30,11 +29,6 @@ bool HoldsNul(std::string_view text) {
 // Owned by this user or by root, and writable by neither the group nor others.
 bool IsClosedToOthers(const struct stat& st) {
     return (st.st_uid == ::geteuid() || st.st_uid == 0) && (st.st_mode & (S_IWGRP | S_IWOTH)) == 0;
-}
-
-std::string FolderOf(const std::string& path) {
-    const std::string parent = std::filesystem::path(path).parent_path();
-    return parent.empty() ? "." : parent;
 }
 
 bool IsClosedFolder(const std::string& folder) {

@@ -14,13 +14,6 @@ namespace {
 // Playlists are small; anything bigger is not a playlist a person wrote.
 constexpr std::size_t kMaxM3uBytes = 4 * 1024 * 1024;
 
-std::string FolderOf(std::string_view path) {
-    const auto slash = path.rfind('/');
-    if (slash == std::string_view::npos)
-        return ".";
-    return std::string(path.substr(0, slash == 0 ? 1 : slash));
-}
-
 std::string ResolvedOrAsGiven(std::string path, CaselessResolver& resolver) {
     auto resolved = resolver.Resolve(path);
     return resolved ? std::move(*resolved) : std::move(path);
