@@ -110,7 +110,7 @@ AlbumYearLookup::AlbumYearLookup(const std::vector<std::string>& yearIndex) {
 
 std::string AlbumYearLookup::YearOf(std::string_view folder) const {
     // albums.txt is decoded text; the folder's name may be Windows-1251 bytes.
-    const auto found = yearByName_.find(UpperCaseRus(DecodeText(folder)));
+    const auto found = yearByName_.find(FileNameKey(folder));
     if (found != yearByName_.end() && !found->second.empty())
         return found->second;
     return YearFromName(folder);
@@ -133,7 +133,7 @@ AlbumIndex BuildAlbumIndex(std::string_view artistDir, std::string_view musicDir
     if (musicDir.empty())
         std::erase_if(index.AlbumFolders, [&](const std::string& folder) {
             return std::any_of(mediaDirs.begin(), mediaDirs.end(), [&](std::string_view media) {
-                return !media.empty() && UpperCaseRus(DecodeText(folder)) == UpperCaseRus(media);
+                return !media.empty() && FileNameKey(folder) == UpperCaseRus(media);
             });
         });
     const auto yearFile = albums.FileNamed("albums.txt");

@@ -16,12 +16,6 @@ namespace orbalon {
 
 namespace {
 
-// A name on disk may be Windows-1251 bytes from a Windows disk or an old archive: it compares
-// as the text it decodes to, so that it meets the same name spelled in UTF-8.
-std::string Key(std::string_view name) {
-    return UpperCaseRus(DecodeText(name));
-}
-
 bool StatFollowing(const std::string& path, struct stat& st) {
     return ::stat(path.c_str(), &st) == 0;
 }
@@ -40,7 +34,7 @@ std::unordered_map<std::string, std::string> CaselessNames(const std::string& fo
         return names;
     while (const dirent* e = dir.next()) {
         const std::string_view name = e->d_name;
-        auto [it, added] = names.try_emplace(Key(name), name);
+        auto [it, added] = names.try_emplace(FileNameKey(name), name);
         if (!added && ListsBefore(name, it->second))
             it->second = std::string(name);
     }
@@ -112,13 +106,19 @@ std::vector<ListedEntry> ReadEntries(const std::string& folder) {
 bool HasExtension(std::string_view name, const std::string& extKey) {
     if (name.size() < extKey.size())
         return false;
-    return Key(name.substr(name.size() - extKey.size())) == extKey;
+    return FileNameKey(name.substr(name.size() - extKey.size())) == extKey;
 }
 
 } // namespace
 
+// A name on disk may be Windows-1251 bytes from a Windows disk or an old archive: it compares
+// as the text it decodes to, so that it meets the same name spelled in UTF-8.
+std::string FileNameKey(std::string_view name) {
+    return UpperCaseRus(DecodeText(name));
+}
+
 bool ListsBefore(std::string_view a, std::string_view b) {
-    const std::string ka = Key(a), kb = Key(b);
+    const std::string ka = FileNameKey(a), kb = FileNameKey(b);
     if (ka != kb)
         return ka < kb;
     return a < b;
@@ -163,7 +163,7 @@ std::optional<std::string> CaselessResolver::Resolve(std::string_view path) {
         std::string candidate = JoinPath(resolved, component);
         if (component != "." && component != ".." && !PathPresent(candidate)) {
             const auto& names = Listing(resolved);
-            const auto match = names.find(Key(component));
+            const auto match = names.find(FileNameKey(component));
             if (match == names.end())
                 return std::nullopt;
             candidate = JoinPath(resolved, match->second);
@@ -211,7 +211,8 @@ std::vector<FolderEntry> ListFolder(std::string_view folder) {
     std::vector<std::pair<std::string, FolderEntry>> keyed;
     for (auto& entry : ReadEntries(*resolved)) {
         if (entry.kind)
-            keyed.push_back({Key(entry.name), FolderEntry{std::move(entry.name), *entry.kind}});
+            keyed.push_back(
+                {FileNameKey(entry.name), FolderEntry{std::move(entry.name), *entry.kind}});
     }
     std::sort(keyed.begin(), keyed.end(), [](const auto& x, const auto& y) {
         if (x.first != y.first)
@@ -228,14 +229,14 @@ FolderListing::FolderListing(std::string_view folder)
     : folder_(folder), entries_(ListFolder(folder)) {}
 
 const FolderEntry* FolderListing::Find(std::string_view name, bool filesOnly) const {
-    const std::string wanted = Key(name);
+    const std::string wanted = FileNameKey(name);
     const FolderEntry* match = nullptr;
     for (const auto& e : entries_) {
         if (filesOnly && e.kind != EntryKind::File)
             continue;
         if (e.name == name)
             return &e;
-        if (match == nullptr && Key(e.name) == wanted)
+        if (match == nullptr && FileNameKey(e.name) == wanted)
             match = &e;
     }
     return match;
@@ -253,7 +254,7 @@ const FolderEntry* FolderListing::EntryNamed(std::string_view name) const {
 }
 
 std::vector<std::string> FolderListing::FilesWithExtension(std::string_view ext) const {
-    const std::string extKey = Key(ext);
+    const std::string extKey = FileNameKey(ext);
     std::vector<std::string> names;
     for (const auto& e : entries_) {
         if (e.kind == EntryKind::File && HasExtension(e.name, extKey))

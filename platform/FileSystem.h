@@ -86,6 +86,9 @@ private:
 // FolderListing(folder).FilesWithExtension(ext).
 std::vector<std::string> ListFilesWithExtension(std::string_view folder, std::string_view ext);
 
+// The form names are compared in: the decoded text (see the top of this file) under UpperCaseRus.
+std::string FileNameKey(std::string_view name);
+
 // The folder a path names its last component in: "." for a bare name, "/" for one in the root.
 std::string FolderOf(std::string_view path);
 
