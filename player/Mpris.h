@@ -4,7 +4,7 @@
 // Player interfaces of MPRIS 2 at /org/mpris/MediaPlayer2, under the name
 // org.mpris.MediaPlayer2.orbalon. The bus is driven from the player's own event loop (descriptor,
 // events, timeout, then process), and every change, wherever it came from, is sent as
-// PropertiesChanged once the loop calls publishChanges.
+// PropertiesChanged at the next process.
 
 #include "player/PlayerEngine.h"
 #include "player/TrackMetadata.h"
@@ -40,14 +40,15 @@ public:
     // Answers every call that has come and publishes the changes. False, said on standard error,
     // when the connection to the bus has been lost: the loop then lets it be.
     bool process();
-    // Tells the bus what has changed since the last time.
-    void publishChanges();
 
     // The interfaces' handlers, reached through the bus's tables.
     struct Handlers;
 
 private:
     Mpris(sd_bus* bus, PlayerEngine& engine, std::function<void()> quit);
+
+    // Tells the bus what has changed since the last time.
+    void publishChanges();
 
     // The metadata of the current entry, read once per entry.
     const TrackMetadata& currentMetadata(const PlayerStatus& status);
