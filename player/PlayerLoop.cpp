@@ -11,23 +11,6 @@ namespace orbalon {
 
 namespace {
 
-// Closes the descriptor on every way out of the loop.
-class SignalDescriptor {
-public:
-    explicit SignalDescriptor(const sigset_t& signals)
-        : fd_(signalfd(-1, &signals, SFD_CLOEXEC | SFD_NONBLOCK)) {}
-    ~SignalDescriptor() {
-        if (fd_ >= 0)
-            ::close(fd_);
-    }
-    SignalDescriptor(const SignalDescriptor&) = delete;
-    SignalDescriptor& operator=(const SignalDescriptor&) = delete;
-    int fd() const { return fd_; }
-
-private:
-    int fd_;
-};
-
 int TimeoutOf(const Mpris* mpris) {
     if (!mpris)
         return -1;
@@ -39,32 +22,27 @@ int TimeoutOf(const Mpris* mpris) {
 
 ChangeSignal::ChangeSignal() : fd_(eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK)) {}
 
-ChangeSignal::~ChangeSignal() {
-    if (fd_ >= 0)
-        ::close(fd_);
-}
-
 void ChangeSignal::raise() {
     const std::uint64_t one = 1;
     // A full counter already wakes the loop; nothing is lost when this write is refused.
-    [[maybe_unused]] const auto written = ::write(fd_, &one, sizeof one);
+    [[maybe_unused]] const auto written = ::write(fd_.get(), &one, sizeof one);
 }
 
 void ChangeSignal::clear() {
     std::uint64_t count = 0;
-    [[maybe_unused]] const auto read = ::read(fd_, &count, sizeof count);
+    [[maybe_unused]] const auto read = ::read(fd_.get(), &count, sizeof count);
 }
 
 void RunPlayerLoop(const sigset_t& endingSignals, ChangeSignal& changes, Mpris* mpris) {
-    const SignalDescriptor signals(endingSignals);
-    if (signals.fd() < 0) {
+    const UniqueFd signals(signalfd(-1, &endingSignals, SFD_CLOEXEC | SFD_NONBLOCK));
+    if (!signals) {
         int signal = 0;
         sigwait(&endingSignals, &signal);
         return;
     }
     for (;;) {
         pollfd watched[] = {
-            {signals.fd(), POLLIN, 0},
+            {signals.get(), POLLIN, 0},
             {changes.descriptor(), POLLIN, 0},
             {mpris ? mpris->descriptor() : -1, mpris ? mpris->events() : short{0}, 0},
         };

@@ -3,6 +3,7 @@
 // The player's own event loop on the main thread: it waits for the signals that end the player,
 // the session bus, and the engine's word that something changed, which the bus is then told.
 
+#include "platform/Descriptors.h"
 #include "player/Mpris.h"
 
 #include <csignal>
@@ -13,17 +14,16 @@ namespace orbalon {
 class ChangeSignal {
 public:
     ChangeSignal();
-    ~ChangeSignal();
     ChangeSignal(const ChangeSignal&) = delete;
     ChangeSignal& operator=(const ChangeSignal&) = delete;
 
     void raise();
     // Forgets the raises seen so far.
     void clear();
-    int descriptor() const { return fd_; }
+    int descriptor() const { return fd_.get(); }
 
 private:
-    int fd_;
+    UniqueFd fd_;
 };
 
 // Runs until one of endingSignals comes (they must be blocked in every thread); mpris may be
