@@ -139,7 +139,8 @@ struct Mpris::Handlers {
     }
     static int GetDesktopEntry(sd_bus*, const char*, const char*, const char*,
                                sd_bus_message* reply, void*, sd_bus_error*) {
-        return sd_bus_message_append(reply, "s", "orbalon");
+        // The installed desktop entry's name, without ".desktop", where applets find the icon.
+        return sd_bus_message_append(reply, "s", "org.orbalon.Orbalon");
     }
     static int GetUriSchemes(sd_bus*, const char*, const char*, const char*, sd_bus_message* reply,
                              void*, sd_bus_error*) {
