@@ -5,6 +5,7 @@
 #include "platform/IniFile.h"
 #include "platform/ProgramDir.h"
 #include "util/ExtSys.h"
+#include "util/Numbers.h"
 #include "util/Strings.h"
 #include "util/TextCodec.h"
 
@@ -111,26 +112,16 @@ std::optional<std::uint32_t> ParseDword(std::string_view digits) {
     return value;
 }
 
-int HexDigitValue(char c) {
-    if (c >= '0' && c <= '9')
-        return c - '0';
-    if (c >= 'a' && c <= 'f')
-        return c - 'a' + 10;
-    if (c >= 'A' && c <= 'F')
-        return c - 'A' + 10;
-    return -1;
-}
-
 // Two-digit hexadecimal bytes separated by commas. A list whose bytes are UTF-8 text would be
 // written back as a string, and one holding a line break or NUL as no string at all: nothing.
 std::optional<std::string> ParseByteList(std::string_view list) {
     std::string bytes;
     for (std::size_t pos = 0; pos < list.size(); pos += 3) {
-        const int high = HexDigitValue(list[pos]);
-        const int low = pos + 1 < list.size() ? HexDigitValue(list[pos + 1]) : -1;
-        if (high < 0 || low < 0 || (pos + 2 < list.size() && list[pos + 2] != ','))
+        const auto high = HexDigitValue(list[pos]);
+        const auto low = pos + 1 < list.size() ? HexDigitValue(list[pos + 1]) : std::nullopt;
+        if (!high || !low || (pos + 2 < list.size() && list[pos + 2] != ','))
             return std::nullopt;
-        bytes += static_cast<char>(high * 16 + low);
+        bytes += static_cast<char>(*high * 16 + *low);
     }
     if (IsValidUtf8(bytes) || HasLineBreakOrNul(bytes) || list.ends_with(','))
         return std::nullopt;

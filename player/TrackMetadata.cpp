@@ -4,6 +4,7 @@
 #include "metadata/ID3v2.h"
 #include "platform/FileSystem.h"
 #include "player/Mp3Decoder.h"
+#include "util/Numbers.h"
 #include "util/TextCodec.h"
 
 namespace orbalon {
@@ -18,11 +19,6 @@ bool IsUnreserved(char c) {
            c == '.' || c == '_' || c == '~' || c == '/';
 }
 
-std::optional<int> HexValue(char c) {
-    const auto at = kHexDigits.find(static_cast<char>(c >= 'a' && c <= 'f' ? c - 'a' + 'A' : c));
-    return at == std::string_view::npos ? std::nullopt : std::optional<int>(static_cast<int>(at));
-}
-
 // A zero byte, written or escaped, would cut the name short wherever it is used.
 std::optional<std::string> Unescaped(std::string_view text) {
     if (text.find('\0') != std::string_view::npos)
@@ -33,8 +29,8 @@ std::optional<std::string> Unescaped(std::string_view text) {
             out += text[i];
             continue;
         }
-        const auto high = i + 2 < text.size() ? HexValue(text[i + 1]) : std::nullopt;
-        const auto low = high ? HexValue(text[i + 2]) : std::nullopt;
+        const auto high = i + 2 < text.size() ? HexDigitValue(text[i + 1]) : std::nullopt;
+        const auto low = high ? HexDigitValue(text[i + 2]) : std::nullopt;
         if (!low || (*high == 0 && *low == 0))
             return std::nullopt;
         out += static_cast<char>(*high * 16 + *low);

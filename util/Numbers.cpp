@@ -17,11 +17,7 @@ struct Scan {
 int DigitValue(char c, bool hex) {
     if (c >= '0' && c <= '9')
         return c - '0';
-    if (hex && c >= 'a' && c <= 'f')
-        return c - 'a' + 10;
-    if (hex && c >= 'A' && c <= 'F')
-        return c - 'A' + 10;
-    return -1;
+    return hex ? HexDigitValue(c).value_or(-1) : -1;
 }
 
 Scan ScanNumber(std::string_view s) {
@@ -81,6 +77,16 @@ std::int32_t LeadingNumber(std::string_view text) {
     if (v > std::numeric_limits<std::int32_t>::max())
         v = std::numeric_limits<std::int32_t>::max();
     return static_cast<std::int32_t>(v);
+}
+
+std::optional<int> HexDigitValue(char c) {
+    if (c >= '0' && c <= '9')
+        return c - '0';
+    if (c >= 'a' && c <= 'f')
+        return c - 'a' + 10;
+    if (c >= 'A' && c <= 'F')
+        return c - 'A' + 10;
+    return std::nullopt;
 }
 
 } // namespace orbalon

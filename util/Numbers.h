@@ -19,4 +19,7 @@ std::optional<std::int32_t> WholeNumberValue(std::string_view text);
 // Digits that would overflow 32 bits end the number.
 std::int32_t LeadingNumber(std::string_view text);
 
+// The value of one hexadecimal digit, in either letter case; nothing for any other character.
+std::optional<int> HexDigitValue(char c);
+
 } // namespace orbalon
