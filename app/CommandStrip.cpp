@@ -1,5 +1,6 @@
 #include "app/CommandStrip.h"
 
+#include "app/AccessibleFactory.h"
 #include "skin/StripCaptions.h"
 #include "skin/StripGeometry.h"
 
@@ -99,21 +100,11 @@ private:
     mutable std::array<QAccessible::Id, kStripButtonCount> cellIds_{};
 };
 
-QAccessibleInterface* CommandStripAccessibleFactory(const QString&, QObject* object) {
-    if (auto* strip = qobject_cast<CommandStrip*>(object))
-        return new CommandStripAccessible(strip);
-    return nullptr;
-}
-
 } // namespace
 
 CommandStrip::CommandStrip(QWidget* parent, StripCellCommands commands)
     : QWidget(parent), commands_(std::move(commands)) {
-    static const bool factoryInstalled = [] {
-        QAccessible::installFactory(CommandStripAccessibleFactory);
-        return true;
-    }();
-    Q_UNUSED(factoryInstalled);
+    InstallAccessibleFactoryOnce<CommandStrip, CommandStripAccessible>();
 }
 
 QString CommandStrip::CellCaption(int cell) const {

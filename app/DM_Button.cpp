@@ -1,5 +1,7 @@
 #include "app/DM_Button.h"
 
+#include "app/AccessibleFactory.h"
+
 #include <QAccessible>
 #include <QAccessibleWidget>
 #include <QColor>
@@ -51,20 +53,10 @@ private:
     TDM_Button* Button() const { return static_cast<TDM_Button*>(widget()); }
 };
 
-QAccessibleInterface* DM_ButtonAccessibleFactory(const QString&, QObject* object) {
-    if (auto* button = qobject_cast<TDM_Button*>(object))
-        return new DM_ButtonAccessible(button);
-    return nullptr;
-}
-
 } // namespace
 
 TDM_Button::TDM_Button(QWidget* parent) : QWidget(parent) {
-    static const bool factoryInstalled = [] {
-        QAccessible::installFactory(DM_ButtonAccessibleFactory);
-        return true;
-    }();
-    Q_UNUSED(factoryInstalled);
+    InstallAccessibleFactoryOnce<TDM_Button, DM_ButtonAccessible>();
     setFocusPolicy(Qt::StrongFocus);
     QFont caption(QStringLiteral("Sans Serif"));
     caption.setPointSize(8);

@@ -1,5 +1,7 @@
 #include "app/TextLabel.h"
 
+#include "app/AccessibleFactory.h"
+
 #include <QAccessible>
 #include <QAccessibleWidget>
 
@@ -20,20 +22,10 @@ public:
     }
 };
 
-QAccessibleInterface* TextLabelAccessibleFactory(const QString&, QObject* object) {
-    if (auto* label = qobject_cast<TextLabel*>(object))
-        return new TextLabelAccessible(label);
-    return nullptr;
-}
-
 } // namespace
 
 TextLabel::TextLabel(const QString& text, QWidget* parent) : QLabel(parent) {
-    static const bool factoryInstalled = [] {
-        QAccessible::installFactory(TextLabelAccessibleFactory);
-        return true;
-    }();
-    Q_UNUSED(factoryInstalled);
+    InstallAccessibleFactoryOnce<TextLabel, TextLabelAccessible>();
     setTextFormat(Qt::PlainText);
     setText(text);
 }
