@@ -1,13 +1,13 @@
 #!/usr/bin/python3
 """screen-reader.py ORBALON MESSAGE_RECORDER
 
-The window as a screen reader meets it. Starts the program under Xvfb on a small collection of
+The window as a screen reader meets it. Starts the program on a small collection of
 its own, with a listening window of the player's class recording every message and a stand-in
 player program writing down its command lines, then reads the controls through the
 accessibility bus: after the start, an album change, a track selection and an artist change; it
 presses the strip's "Пауза" and "Выбранный" through their actions, holds Alt, and plays a track
 with Enter. Checks what the controls read, the name changes the bus announced and what reached
-the player. Run on a session bus of its own (screen-reader.sh)."""
+the player. Run by screen-reader.sh, on the X server in DISPLAY and a session bus of its own."""
 
 import os
 import pathlib
@@ -237,27 +237,12 @@ def renamed_since(window, start, control):
     return [name for who, name in window.renamed[start:] if who == control]
 
 
-def start_display(root):
-    read_end, write_end = os.pipe()
-    xvfb = subprocess.Popen(["Xvfb", "-displayfd", str(write_end), "-screen", "0",
-                             "1024x768x24", "-nolisten", "tcp"], pass_fds=[write_end],
-                            stdout=subprocess.DEVNULL, stderr=open(root / "xvfb.log", "w"))
-    os.close(write_end)
-    with os.fdopen(read_end) as displays:
-        number = displays.readline().strip()
-    if not number:
-        sys.exit("Xvfb did not start")
-    return xvfb, ":" + number
-
-
 def run(root, orbalon, recorder_program):
     collection = Collection(root, orbalon)
-    xvfb, display = start_display(root)
-    env = dict(os.environ, DISPLAY=display, XDG_CONFIG_HOME=str(root / "config"),
+    env = dict(os.environ, XDG_CONFIG_HOME=str(root / "config"),
                XDG_RUNTIME_DIR=str(root / "run"), QT_LINUX_ACCESSIBILITY_ALWAYS_ON="1")
     env.pop("QT_QPA_PLATFORM", None)
     (root / "run").mkdir(mode=0o700)
-    os.environ.update(DISPLAY=display)
     recorder = Recorder(recorder_program, env)
     program = subprocess.Popen([str(collection.program / "orbalon")], env=env,
                                stdout=open(root / "orbalon.log", "w"), stderr=subprocess.STDOUT)
@@ -274,8 +259,6 @@ def run(root, orbalon, recorder_program):
         program.terminate()
         program.wait(10)
         recorder.stop()
-        xvfb.terminate()
-        xvfb.wait(10)
         log = (root / "orbalon.log").read_text()
         if log.strip():
             print("the program said:\n" + log)

@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # screen-reader.sh ORBALON MESSAGE_RECORDER
-# Runs screen-reader.py on a session bus of its own. Exits 77 (skipped) when Xvfb, xdotool, the
-# session bus or Python's accessibility bindings are missing.
+# Runs screen-reader.py on an X server and a session bus of its own. Exits 77 (skipped) when
+# Xvfb, xdotool, the session bus or Python's accessibility bindings are missing.
 set -euo pipefail
 here=$(dirname "$0")
 python=/usr/bin/python3
@@ -12,4 +12,6 @@ done
   2>/dev/null || { echo "skipped: python3-gi with gir1.2-atspi-2.0 is not installed"; exit 77; }
 [ -e /usr/share/dbus-1/services/org.a11y.Bus.service ] ||
   { echo "skipped: at-spi2-core is not installed"; exit 77; }
-exec dbus-run-session -- "$python" "$here/screen-reader.py" "$@"
+. "$here/../e2e/session.sh"
+start_xvfb
+dbus-run-session -- "$python" "$here/screen-reader.py" "$@"
