@@ -139,8 +139,7 @@ struct Mpris::Handlers {
     }
     static int GetDesktopEntry(sd_bus*, const char*, const char*, const char*,
                                sd_bus_message* reply, void*, sd_bus_error*) {
-        // The installed desktop entry's name, without ".desktop", where applets find the icon.
-        return sd_bus_message_append(reply, "s", "org.orbalon.Orbalon");
+        return sd_bus_message_append(reply, "s", "orbalon");
     }
     static int GetUriSchemes(sd_bus*, const char*, const char*, const char*, sd_bus_message* reply,
                              void*, sd_bus_error*) {
