@@ -13,7 +13,7 @@ fail() { echo "FAIL: $*"; exit 1; }
 
 prefix=$work/prefix
 cmake --install "$build" --prefix "$prefix" >/dev/null
-for file in bin/orbalon bin/orbalon-player share/applications/org.orbalon.Orbalon.desktop \
+for file in bin/orbalon bin/orbalon-player share/applications/orbalon.desktop \
     share/metainfo/org.orbalon.Orbalon.metainfo.xml share/icons/hicolor/48x48/apps/orbalon.png \
     share/man/man1/orbalon.1.gz share/man/man1/orbalon-player.1.gz; do
   [ -e "$prefix/$file" ] || fail "the install tree lacks $file"

@@ -11,7 +11,7 @@ work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 fail() { echo "FAIL: $*"; exit 1; }
 
-desktop=$packaging/org.orbalon.Orbalon.desktop
+desktop=$packaging/orbalon.desktop
 report=$(desktop-file-validate "$desktop" 2>&1) || fail "desktop-file-validate: $report"
 [ -z "$report" ] || fail "desktop-file-validate: $report"
 grep -qx 'Exec=orbalon %f' "$desktop" || fail "the desktop entry does not open a folder"
