@@ -27,6 +27,8 @@ TApplication::TApplication(int& argc, char** argv) : QApplication(argc, argv) {
     // The application title goes to message boxes and the desktop entry only: Qt would append a
     // display name to every window caption, which comes from config.ini.
     setApplicationName("orbalon");
+    // Task bars and Wayland compositors find the window's icon and name through its entry.
+    setDesktopFileName("orbalon");
     setStyle(new HintPauseStyle);
 }
 
