@@ -3,6 +3,7 @@
 #include "player/NullOutput.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstring>
 #include <iostream>
 
@@ -35,6 +36,19 @@ PlayerEngine::~PlayerEngine() {
     }
     if (thread_.joinable())
         thread_.join();
+}
+
+bool PlayerEngine::end(std::chrono::milliseconds limit) {
+    std::unique_lock lock(mutex_);
+    quit_ = true;
+    wakeThread();
+    if (!thread_.joinable())
+        return true;
+    if (!ended_.wait_for(lock, limit, [this] { return threadEnded_; }))
+        return false;
+    lock.unlock();
+    thread_.join();
+    return true;
 }
 
 void PlayerEngine::run(std::unique_ptr<AudioOutput> output, EngineEvents events) {
@@ -161,7 +175,12 @@ void PlayerEngine::seek(std::int64_t microseconds) {
 
 void PlayerEngine::setVolume(double volume) {
     std::lock_guard lock(mutex_);
-    volume_ = std::clamp(volume, 0.0, 1.0);
+    if (std::isnan(volume))
+        return;
+    const double gain = std::clamp(volume, 0.0, 1.0);
+    if (gain == volume_)
+        return;
+    volume_ = gain;
     notifyChanged();
 }
 
@@ -190,7 +209,9 @@ PlayState PlayerEngine::state() const {
 
 PlayerStatus PlayerEngine::status() const {
     std::lock_guard lock(mutex_);
-    return {state_, playlist_.entries(), playlist_.current(), volume_, jumps_};
+    return {
+        state_, playlist_.entries().size(), playlist_.current(), playlist_.currentName(), volume_,
+        jumps_};
 }
 
 std::vector<std::string> PlayerEngine::entries() const {
@@ -226,6 +247,8 @@ void PlayerEngine::loop() {
         }
     }
     closeStream();
+    threadEnded_ = true;
+    ended_.notify_all();
 }
 
 void PlayerEngine::closeStream() {

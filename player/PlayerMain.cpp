@@ -30,6 +30,9 @@ constexpr const char* kOutputVariable = "ORBALON_PLAYER_OUTPUT";
 // A window that was live a moment ago may be closing; try again a few times before giving up.
 constexpr int kWindowAttempts = 20;
 constexpr std::chrono::milliseconds kWindowRetryPause{50};
+// How long the sound may take to end once the player is told to close. A thread still inside a
+// read of a share that has stopped answering then is not waited for: the process ends without it.
+constexpr std::chrono::milliseconds kEndingLimit{500};
 
 constexpr std::string_view kUsage =
     "usage: orbalon-player [--output null|pulse|alsa] [FILE... | /Add FILE...]\n";
@@ -159,8 +162,11 @@ int Run(const std::vector<std::string>& args) {
     events.changed = [&] { changes.raise(); };
     engine.run(std::move(choice.output), std::move(events));
 
-    const auto mpris = ConnectToSessionBus(engine, close);
+    auto mpris = ConnectToSessionBus(engine, commands, [&] { changes.raise(); });
     RunPlayerLoop(endingSignals, changes, mpris.get());
+    mpris.reset();
+    if (!engine.end(kEndingLimit))
+        std::_Exit(0);
     return 0;
 }
 
