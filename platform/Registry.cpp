@@ -2,7 +2,6 @@
 
 #include "platform/Descriptors.h"
 #include "platform/FileSystem.h"
-#include "platform/IniFile.h"
 #include "platform/ProgramDir.h"
 #include "util/ExtSys.h"
 #include "util/Numbers.h"
@@ -361,7 +360,7 @@ std::optional<RegistryContents> ParseRegistryText(std::string_view bytes) {
     RegistryContents contents;
     bool headerSeen = false;
     RegistryKey* current = nullptr;
-    for (const std::string_view rawLine : SplitProfileLines(text)) {
+    for (const std::string& rawLine : SplitLines(text)) {
         const std::string line = Trim(rawLine);
         if (line.empty())
             continue;
