@@ -9,7 +9,9 @@
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
+#include <filesystem>
 #include <sys/stat.h>
+#include <system_error>
 #include <unistd.h>
 
 namespace orbalon {
@@ -314,6 +316,12 @@ std::optional<std::string> ReadFileBytes(std::string_view path, std::size_t maxB
     } catch (const FileError&) {
         return std::nullopt;
     }
+}
+
+std::string WorkingFolder() {
+    std::error_code error;
+    const auto folder = std::filesystem::current_path(error);
+    return error ? std::string(".") : folder.string();
 }
 
 } // namespace orbalon

@@ -118,4 +118,9 @@ private:
 // The whole file, at most maxBytes of it, or nothing when it cannot be opened or read.
 std::optional<std::string> ReadFileBytes(std::string_view path, std::size_t maxBytes);
 
+// The process's working folder, which names on the command line are relative to; "." when it has
+// no name any more (it was removed), so that such names stay relative and are refused where a
+// folder is needed to place them.
+std::string WorkingFolder();
+
 } // namespace orbalon

@@ -203,3 +203,16 @@ TEST(FileSystem, OneListingAnswersByNameAndExtension) {
               (std::vector<std::string>{"IMAGE.jpg", "image.jpg"}));
     EXPECT_EQ(listing.folder(), dir / "");
 }
+
+// A removed working folder has no name; any stand-in that is a real folder ("/") would place the
+// command line's relative names where the user never meant them.
+TEST(FileSystem, WorkingFolderIsTheRealOneAndRelativeWhenRemoved) {
+    const std::string before = WorkingFolder();
+    TempDir dir;
+    const std::string gone = dir.mkdir("gone");
+    ASSERT_EQ(::chdir(gone.c_str()), 0);
+    EXPECT_EQ(WorkingFolder(), gone);
+    ASSERT_EQ(::rmdir(gone.c_str()), 0);
+    EXPECT_EQ(WorkingFolder(), ".");
+    ASSERT_EQ(::chdir(before.c_str()), 0);
+}
