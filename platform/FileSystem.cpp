@@ -205,6 +205,11 @@ bool DirectoryExists(std::string_view path) {
     return StatResolved(path, st) && S_ISDIR(st.st_mode);
 }
 
+bool IsFolder(std::string_view path) {
+    struct stat st;
+    return StatFollowing(std::string(path), st) && S_ISDIR(st.st_mode);
+}
+
 std::vector<FolderEntry> ListFolder(std::string_view folder) {
     std::vector<FolderEntry> entries;
     const auto resolved = ResolvePath(folder.empty() ? std::string_view(".") : folder);

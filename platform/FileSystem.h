@@ -45,6 +45,9 @@ private:
 bool FileExists(std::string_view path);
 // A folder (links followed) at the resolved path.
 bool DirectoryExists(std::string_view path);
+// A folder (links followed) at exactly this path, never a name in another letter case: for names
+// the user typed, and for folders this program makes.
+bool IsFolder(std::string_view path);
 
 enum class EntryKind { File, Folder, Other };
 

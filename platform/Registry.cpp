@@ -255,11 +255,6 @@ std::optional<RegistryContents> LoadRegistryFile(const std::string& file) {
     return ParseRegistryText(*bytes);
 }
 
-bool IsFolder(const std::string& path) {
-    struct stat st;
-    return ::stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
-}
-
 // The folder and its missing parents, new ones with mode 0700.
 bool MakeFolders(const std::string& folder) {
     for (std::size_t slash = folder.find('/', 1);; slash = folder.find('/', slash + 1)) {

@@ -216,3 +216,22 @@ TEST(FileSystem, WorkingFolderIsTheRealOneAndRelativeWhenRemoved) {
     EXPECT_EQ(WorkingFolder(), ".");
     ASSERT_EQ(::chdir(before.c_str()), 0);
 }
+
+TEST(FileSystem, IsFolderTakesTheExactNameOnly) {
+    TempDir dir;
+    dir.mkdir("Artist/Albums");
+    dir.write("Artist/song.mp3", "x");
+    ASSERT_EQ(::symlink((dir / "Artist").c_str(), (dir / "link").c_str()), 0);
+    struct Case {
+        const char* path;
+        bool isFolder;
+        bool directoryExists;
+    } cases[] = {
+        {"Artist", true, true}, {"Artist/Albums", true, true},     {"ARTIST/albums", false, true},
+        {"link", true, true},   {"Artist/song.mp3", false, false}, {"missing", false, false},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(IsFolder(dir / c.path), c.isFolder) << c.path;
+        EXPECT_EQ(DirectoryExists(dir / c.path), c.directoryExists) << c.path;
+    }
+}
