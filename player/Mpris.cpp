@@ -1,9 +1,9 @@
 #include "player/Mpris.h"
 
+#include "player/BusArguments.h"
 #include "player/TrackCover.h"
 
 #include <cerrno>
-#include <cmath>
 #include <cstring>
 #include <iostream>
 #include <mutex>
@@ -21,8 +21,6 @@ constexpr const char* kBusName = "org.mpris.MediaPlayer2.orbalon";
 constexpr const char* kObjectPath = "/org/mpris/MediaPlayer2";
 constexpr const char* kRootInterface = "org.mpris.MediaPlayer2";
 constexpr const char* kPlayerInterface = "org.mpris.MediaPlayer2.Player";
-constexpr const char* kNoTrack = "/org/mpris/MediaPlayer2/TrackList/NoTrack";
-constexpr std::string_view kTrackIdPrefix = "/org/mpris/MediaPlayer2/orbalon/track/";
 
 bool HasNext(const PlayerStatus& status) {
     return status.current && *status.current + 1 < status.entryCount;
@@ -194,7 +192,7 @@ struct Mpris::Handlers {
         const PlayerStatus status = mpris.engine_.status();
         int r = sd_bus_message_open_container(reply, 'a', "{sv}");
         if (r >= 0)
-            r = AppendEntry(reply, "mpris:trackid", "o", mpris.currentTrackId(status).c_str());
+            r = AppendEntry(reply, "mpris:trackid", "o", TrackIdOf(status).c_str());
         // The name is known at once; the tags follow when they are in.
         if (r >= 0 && status.current)
             r = AppendEntry(reply, "xesam:url", "s", FileUrl(status.currentName).c_str());
@@ -215,10 +213,11 @@ struct Mpris::Handlers {
         const int r = sd_bus_message_read(value, "d", &volume);
         if (r < 0)
             return r;
-        if (std::isnan(volume))
+        auto request = VolumeRequest(volume);
+        if (!request)
             return sd_bus_error_set(error, SD_BUS_ERROR_INVALID_ARGS,
                                     "The volume is a number from 0 to 1.");
-        Of(userdata).commands_.Post({.action = PlayerAction::SetVolume, .volume = volume});
+        Of(userdata).commands_.Post(std::move(*request));
         return r;
     }
     // Stopped, the position is the start.
@@ -252,7 +251,7 @@ struct Mpris::Handlers {
         const int r = sd_bus_message_read(call, "x", &offset);
         if (r < 0)
             return r;
-        return Post(call, userdata, {.action = PlayerAction::JumpBy, .microseconds = offset});
+        return Post(call, userdata, JumpRequest(offset));
     }
     // Only for the entry the caller saw, and only within it (as far as its length is known yet).
     static int SetPosition(sd_bus_message* call, void* userdata, sd_bus_error*) {
@@ -264,13 +263,9 @@ struct Mpris::Handlers {
         Mpris& mpris = Of(userdata);
         const PlayerStatus status = mpris.engine_.status();
         const auto track = status.current ? mpris.currentTrack(status) : std::nullopt;
-        const std::int64_t length = track ? track->tags.lengthMicroseconds : 0;
-        if (!status.current || mpris.currentTrackId(status) != trackId || position < 0 ||
-            (length > 0 && position > length))
-            return Done(call);
-        return Post(
-            call, userdata,
-            {.action = PlayerAction::JumpTo, .microseconds = position, .entry = *status.current});
+        auto request =
+            PositionRequest(trackId, position, status, track ? track->tags.lengthMicroseconds : 0);
+        return request ? Post(call, userdata, std::move(*request)) : Done(call);
     }
     // The file is read on the commands' worker; the call is answered at once.
     static int OpenUri(sd_bus_message* call, void* userdata, sd_bus_error* error) {
@@ -278,11 +273,11 @@ struct Mpris::Handlers {
         const int r = sd_bus_message_read(call, "s", &uri);
         if (r < 0)
             return r;
-        auto path = PathOfFileUrl(uri);
-        if (!path)
+        auto request = OpenRequest(uri);
+        if (!request)
             return sd_bus_error_set(error, SD_BUS_ERROR_INVALID_ARGS,
                                     "Only file:// URLs name what the player can open.");
-        return Post(call, userdata, {.action = PlayerAction::Replace, .names = {std::move(*path)}});
+        return Post(call, userdata, std::move(*request));
     }
 };
 
@@ -468,11 +463,6 @@ std::optional<Mpris::Track> Mpris::currentTrack(const PlayerStatus& status) {
             box->wake();
     });
     return std::nullopt;
-}
-
-std::string Mpris::currentTrackId(const PlayerStatus& status) const {
-    return status.current ? std::string(kTrackIdPrefix) + std::to_string(*status.current)
-                          : std::string(kNoTrack);
 }
 
 } // namespace orbalon

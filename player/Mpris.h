@@ -67,7 +67,6 @@ private:
     // The current entry's tags when they are in; nothing while they are being read (the read is
     // asked for here). An empty track with no current entry.
     std::optional<Track> currentTrack(const PlayerStatus& status);
-    std::string currentTrackId(const PlayerStatus& status) const;
 
     sd_bus* bus_;
     sd_bus_slot* rootSlot_ = nullptr;
