@@ -245,9 +245,7 @@ struct Mpris::Handlers {
         const int r = sd_bus_message_read(call, "x", &offset);
         if (r < 0)
             return r;
-        PlayerEngine& engine = EngineOf(userdata);
-        if (const std::int64_t ms = engine.positionMs(); ms >= 0)
-            engine.seek(ms * 1000 + offset);
+        EngineOf(userdata).seekBy(offset);
         return Done(call);
     }
     // Only for the entry the caller saw, and only within it.

@@ -16,6 +16,9 @@ namespace {
 constexpr std::size_t kChunkFrames = 1152;
 constexpr std::size_t kMaxChannels = 2;
 constexpr std::int64_t kFadeSeconds = 1;
+// Positions are told in milliseconds of 32 bits: a jump farther than that is past any entry's
+// end, and keeping jumps below it keeps every position sum and sample count within 64 bits.
+constexpr std::int64_t kFarthestJumpUs = std::int64_t{INT32_MAX} * 1000;
 
 void SayOnStandardError(const std::string& message) {
     std::cerr << "orbalon-player: " << message << "\n";
@@ -23,6 +26,19 @@ void SayOnStandardError(const std::string& message) {
 
 std::int64_t FramesToUs(std::int64_t frames, long rate) {
     return frames * 1'000'000 / rate;
+}
+
+std::int64_t UsToFrames(std::int64_t us, long rate) {
+    return us / 1'000'000 * rate + us % 1'000'000 * rate / 1'000'000;
+}
+
+std::int64_t SaturatingSum(std::int64_t a, std::int64_t b) {
+    std::int64_t sum = 0;
+    return __builtin_add_overflow(a, b, &sum) ? (b > 0 ? INT64_MAX : INT64_MIN) : sum;
+}
+
+std::int32_t ToMs(std::int64_t us) {
+    return static_cast<std::int32_t>(std::min<std::int64_t>(us / 1000, INT32_MAX));
 }
 
 } // namespace
@@ -152,9 +168,19 @@ void PlayerEngine::replaceAndPlay(const std::vector<std::string>& names) {
 
 void PlayerEngine::seek(std::int64_t microseconds) {
     std::lock_guard lock(mutex_);
+    seekLocked(microseconds);
+}
+
+void PlayerEngine::seekBy(std::int64_t microseconds) {
+    std::lock_guard lock(mutex_);
+    if (state_ != PlayState::Stopped)
+        seekLocked(SaturatingSum(positionUs(), microseconds));
+}
+
+void PlayerEngine::seekLocked(std::int64_t microseconds) {
     if (state_ == PlayState::Stopped)
         return;
-    seekTo_ = std::max<std::int64_t>(0, microseconds);
+    seekTo_ = std::clamp<std::int64_t>(microseconds, 0, kFarthestJumpUs);
     ++jumps_;
     wakeThread();
 }
@@ -173,14 +199,16 @@ std::int64_t PlayerEngine::heardInEntryUs() const {
 
 std::int32_t PlayerEngine::positionMs() {
     std::lock_guard lock(mutex_);
-    if (state_ == PlayState::Stopped)
-        return -1;
+    return state_ == PlayState::Stopped ? -1 : ToMs(positionUs());
+}
+
+std::int64_t PlayerEngine::positionUs() const {
     if (seekTo_)
-        return static_cast<std::int32_t>(std::min<std::int64_t>(*seekTo_ / 1000, INT32_MAX));
+        return *seekTo_;
     // Asked for but not started yet: the entry is at its beginning.
     if (streamRequest_ != request_ || !output_)
         return 0;
-    return static_cast<std::int32_t>(std::min<std::int64_t>(heardInEntryUs() / 1000, INT32_MAX));
+    return heardInEntryUs();
 }
 
 PlayState PlayerEngine::state() const {
@@ -244,7 +272,7 @@ void PlayerEngine::openCurrent(std::unique_lock<std::mutex>& lock) {
     const std::string name = playlist_.currentName();
     // Opening may read the disk for a while; commands must not wait for it.
     lock.unlock();
-    auto decoder = Mp3Decoder::Open(name);
+    auto [decoder, why] = OpenTrackDecoder(name);
     const bool started = decoder && output_->start(decoder->format());
     lock.lock();
     if (wanted != request_ || state_ == PlayState::Stopped) {
@@ -253,6 +281,7 @@ void PlayerEngine::openCurrent(std::unique_lock<std::mutex>& lock) {
         return;
     }
     if (!decoder) {
+        events_.failed("cannot play \"" + name + "\": " + why + "; passed over.");
         passOver();
         return;
     }
@@ -281,7 +310,7 @@ void PlayerEngine::applySeek(std::unique_lock<std::mutex>& lock) {
     const auto wanted = request_;
     const long rate = decoder_->format().rate;
     lock.unlock();
-    decoder_->seek(target * rate / 1'000'000);
+    decoder_->seek(UsToFrames(target, rate));
     lock.lock();
     if (wanted != request_)
         return;
@@ -394,7 +423,7 @@ bool PlayerEngine::continueIntoNext(std::unique_lock<std::mutex>& lock) {
     const auto wanted = request_;
     const std::string name = playlist_.entries()[*current + 1];
     lock.unlock();
-    auto decoder = Mp3Decoder::Open(name);
+    auto decoder = OpenTrackDecoder(name).decoder;
     lock.lock();
     if (!decoder || decoder->format() != decoder_->format() || wanted != request_ ||
         state_ != PlayState::Playing)

@@ -5,8 +5,8 @@
 // the thread acts on them between two chunks of sound.
 
 #include "player/AudioOutput.h"
-#include "player/Mp3Decoder.h"
 #include "player/Playlist.h"
+#include "player/TrackDecoder.h"
 
 #include <condition_variable>
 #include <cstdint>
@@ -26,7 +26,8 @@ enum class PlayState { Stopped, Playing, Paused };
 // What the engine tells its owner. Both may be called from any thread with the engine's lock
 // held, so they must not call back into the engine.
 struct EngineEvents {
-    // A sound output failure, said to the user; by default on standard error.
+    // A sound output failure, or an entry that cannot be played, said to the user; by default on
+    // standard error.
     std::function<void(const std::string&)> failed;
     // Something a listener shows may have changed: the state, the entry, the playlist, the
     // volume, or the position by a jump.
@@ -73,7 +74,10 @@ public:
     // The playlist becomes names and its first entry plays.
     void replaceAndPlay(const std::vector<std::string>& names);
     // Jumps within the current entry to microseconds from its beginning; nothing while stopped.
+    // Past the entry's end the next one plays.
     void seek(std::int64_t microseconds);
+    // Jumps by microseconds from the position heard, forward or back, as seek does.
+    void seekBy(std::int64_t microseconds);
     // The gain applied to every output, from 0 (nothing heard) to 1 (as decoded).
     void setVolume(double volume);
 
@@ -103,6 +107,9 @@ private:
     // or stops. True when it goes on.
     bool outputFailed(const OutputFailure& failure);
     std::int64_t heardInEntryUs() const;
+    // The position positionMs gives, in microseconds.
+    std::int64_t positionUs() const;
+    void seekLocked(std::int64_t microseconds);
     // The entry in the last direction of travel, when the current one cannot be played.
     void passOver();
     void restartCurrent();
@@ -138,7 +145,7 @@ private:
     std::unique_ptr<AudioOutput> output_;
     std::thread thread_;
     // The thread's own.
-    std::unique_ptr<Mp3Decoder> decoder_;
+    std::unique_ptr<TrackDecoder> decoder_;
     std::vector<char> chunk_;
     // What of the last decoded chunk the output has not taken yet.
     std::span<char> pending_;
