@@ -94,9 +94,10 @@ void PlayerEngine::play() {
 
 void PlayerEngine::togglePause() {
     std::lock_guard lock(mutex_);
-    if (state_ == PlayState::Playing)
+    if (state_ == PlayState::Playing) {
+        pausedAtUs_ = positionUs();
         state_ = PlayState::Paused;
-    else if (state_ == PlayState::Paused)
+    } else if (state_ == PlayState::Paused)
         state_ = PlayState::Playing;
     wakeThread();
 }
@@ -181,6 +182,7 @@ void PlayerEngine::seekLocked(std::int64_t microseconds) {
     if (state_ == PlayState::Stopped)
         return;
     seekTo_ = std::clamp<std::int64_t>(microseconds, 0, kFarthestJumpUs);
+    pausedAtUs_ = *seekTo_;
     ++jumps_;
     wakeThread();
 }
@@ -203,6 +205,8 @@ std::int32_t PlayerEngine::positionMs() {
 }
 
 std::int64_t PlayerEngine::positionUs() const {
+    if (state_ == PlayState::Paused)
+        return pausedAtUs_;
     if (seekTo_)
         return *seekTo_;
     // Asked for but not started yet: the entry is at its beginning.
@@ -297,28 +301,37 @@ void PlayerEngine::openCurrent(std::unique_lock<std::mutex>& lock) {
     streamFrames_ = entryStartFrame_ = entryStartUs_ = 0;
 }
 
-bool PlayerEngine::restartStreamAt(std::int64_t microseconds) {
-    output_->stop();
+void PlayerEngine::beginStreamAt(std::int64_t microseconds) {
     outputPaused_ = false;
     streamFrames_ = entryStartFrame_ = 0;
     entryStartUs_ = microseconds;
+}
+
+bool PlayerEngine::restartStreamAt(std::int64_t microseconds) {
+    output_->stop();
+    beginStreamAt(microseconds);
     return output_->start(decoder_->format());
 }
 
 void PlayerEngine::applySeek(std::unique_lock<std::mutex>& lock) {
     const auto target = *seekTo_;
     const auto wanted = request_;
-    const long rate = decoder_->format().rate;
+    const AudioFormat format = decoder_->format();
+    pending_ = {};
+    // The output may wait on its device to start the stream; commands must not wait for it. Until
+    // the jump is done the position is the jump's target.
     lock.unlock();
-    decoder_->seek(UsToFrames(target, rate));
+    decoder_->seek(UsToFrames(target, format.rate));
+    // Dropping what is queued makes the jump heard at once.
+    output_->stop();
+    const bool started = output_->start(format);
     lock.lock();
     if (wanted != request_)
         return;
     if (seekTo_ == target)
         seekTo_.reset();
-    pending_ = {};
-    // Dropping what is queued makes the jump heard at once.
-    if (!restartStreamAt(target))
+    beginStreamAt(target);
+    if (!started)
         if (const auto failure = output_->failure())
             outputFailed(*failure);
 }
@@ -392,6 +405,10 @@ void PlayerEngine::playChunk(std::unique_lock<std::mutex>& lock) {
 }
 
 void PlayerEngine::finishTrack(std::unique_lock<std::mutex>& lock) {
+    // Paused at the end of the sound, the end is not played out now: the decoder stays at its
+    // end, and the track finishes when it resumes.
+    if (state_ != PlayState::Playing)
+        return;
     if (!fading_ && continueIntoNext(lock))
         return;
     const auto wanted = request_;

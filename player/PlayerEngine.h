@@ -96,6 +96,8 @@ private:
     void openCurrent(std::unique_lock<std::mutex>& lock);
     // Starts a new stream for the open entry at microseconds into it.
     bool restartStreamAt(std::int64_t microseconds);
+    // The open stream's count starts again, microseconds into the entry.
+    void beginStreamAt(std::int64_t microseconds);
     void applySeek(std::unique_lock<std::mutex>& lock);
     // Decodes a chunk when none is pending and hands the pending sound to the output.
     void playChunk(std::unique_lock<std::mutex>& lock);
@@ -136,6 +138,9 @@ private:
     bool quit_ = false;
     double volume_ = 1.0;
     std::optional<std::int64_t> seekTo_;
+    // The position told while paused: where it stood when the pause was asked for, whenever the
+    // output gets to hold its sound.
+    std::int64_t pausedAtUs_ = 0;
     std::uint64_t jumps_ = 0;
     EngineEvents events_;
 
