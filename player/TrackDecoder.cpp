@@ -16,11 +16,13 @@ namespace {
 enum class Container { Flac, Vorbis, Opus, Other };
 
 constexpr std::size_t kId3HeaderBytes = 10;
-// Enough for the first page of an Ogg stream, the start of its first packet included.
-constexpr std::size_t kHeadBytes = 64;
+// Enough for the header of an Ogg page with the longest segment table and the start of its first
+// packet.
+constexpr std::size_t kHeadBytes = 27 + 255 + 8;
 
-std::string_view Text(const std::array<char, kHeadBytes>& head, std::size_t at, std::size_t n) {
-    return std::string_view(head.data(), head.size()).substr(at, n);
+// The n bytes at at, fewer (or none) where the head ends.
+std::string_view Text(std::string_view head, std::size_t at, std::size_t n) {
+    return at < head.size() ? head.substr(at, n) : std::string_view();
 }
 
 // Where the sound begins: after an ID3v2 tag, which taggers also put before FLAC streams.
@@ -37,13 +39,14 @@ std::uint64_t SoundStart(const ReadOnlyFile& file) {
 }
 
 Container ContainerOf(const ReadOnlyFile& file) {
-    std::array<char, kHeadBytes> head{};
-    const std::size_t got = file.readAt(SoundStart(file), head.data(), head.size());
-    if (got >= 4 && Text(head, 0, 4) == "fLaC")
+    std::array<char, kHeadBytes> bytes{};
+    const std::string_view head(bytes.data(),
+                                file.readAt(SoundStart(file), bytes.data(), bytes.size()));
+    if (Text(head, 0, 4) == "fLaC")
         return Container::Flac;
     // An Ogg page: its header of 27 bytes and the segment table, then the first packet, which
     // names the codec.
-    if (got < 28 || Text(head, 0, 4) != "OggS")
+    if (head.size() < 28 || Text(head, 0, 4) != "OggS")
         return Container::Other;
     const std::size_t packet = 27 + static_cast<unsigned char>(head[26]);
     if (Text(head, packet, 8) == "OpusHead")

@@ -90,6 +90,8 @@ TEST(TrackDecoderTest, AFileItCannotPlaySaysWhy) {
                "not a sound file of a known format (MP3, FLAC, Ogg Vorbis or Opus)"},
           Case{"empty.mp3", "",
                "not a sound file of a known format (MP3, FLAC, Ogg Vorbis or Opus)"},
+          Case{"long-table.ogg", "OggS" + std::string(22, '\0') + "\xff" + std::string(40, '\0'),
+               "not a sound file of a known format (MP3, FLAC, Ogg Vorbis or Opus)"},
           Case{"cut.flac", "fLaC\x00\x00\x00\x22" + std::string(10, '\0'), "a damaged FLAC stream"},
           Case{"cut.ogg", "OggS" + std::string(22, '\0') + "\x01\x1e\x01vorbis",
                "a damaged Ogg Vorbis stream"},
