@@ -10,11 +10,10 @@ namespace orbalon {
 
 namespace {
 
-// One MPEG layer III frame's worth of sound per write, about 26 ms at 44.1 kHz. The thread sleeps
-// on the output between writes; a command cuts the sleep short (interrupt), except on outputs
-// that cannot be interrupted, where this bounds how long it waits.
-constexpr std::size_t kChunkFrames = 1152;
-constexpr std::size_t kMaxChannels = 2;
+// A tenth of a second of sound per write, what a sound server asks for at a time: the thread and
+// the server each wake once for it, instead of once per frame of the stream. The thread sleeps on
+// the output between writes; a command cuts the sleep short (interrupt).
+constexpr std::int64_t kChunksPerSecond = 10;
 constexpr std::int64_t kFadeSeconds = 1;
 // Positions are told in milliseconds of 32 bits: a jump farther than that is past any entry's
 // end, and keeping jumps below it keeps every position sum and sample count within 64 bits.
@@ -236,7 +235,6 @@ std::optional<std::size_t> PlayerEngine::currentIndex() const {
 }
 
 void PlayerEngine::loop() {
-    chunk_.resize(kChunkFrames * kMaxChannels * sizeof(std::int16_t));
     std::unique_lock lock(mutex_);
     while (!quit_) {
         if (state_ == PlayState::Stopped) {
@@ -373,8 +371,10 @@ void PlayerEngine::setOutputPaused(bool paused) {
 void PlayerEngine::playChunk(std::unique_lock<std::mutex>& lock) {
     const auto wanted = request_;
     if (pending_.empty()) {
-        const auto space =
-            std::span(chunk_).first(kChunkFrames * decoder_->format().bytesPerFrame());
+        const AudioFormat& format = decoder_->format();
+        chunk_.resize(static_cast<std::size_t>(format.rate / kChunksPerSecond) *
+                      format.bytesPerFrame());
+        const auto space = std::span(chunk_);
         lock.unlock();
         const std::size_t filled = decoder_->read(space);
         lock.lock();
@@ -398,10 +398,9 @@ void PlayerEngine::playChunk(std::unique_lock<std::mutex>& lock) {
             outputFailed(*failure);
             return;
         }
-    if (fading_ && pending_.empty() && fadedFrames_ >= framesToFade() && wanted == request_) {
-        state_ = PlayState::Stopped;
-        notifyChanged();
-    }
+    // The fade's end is heard before the stream stops.
+    if (fading_ && pending_.empty() && fadedFrames_ >= framesToFade() && wanted == request_)
+        finishTrack(lock);
 }
 
 void PlayerEngine::finishTrack(std::unique_lock<std::mutex>& lock) {

@@ -21,11 +21,11 @@ constexpr pa_usec_t kStartThresholdUs = 20 * PA_USEC_PER_MSEC;
 constexpr std::chrono::milliseconds kDrainPoll{10};
 // The end of a track waits at most this long beyond the sound still queued.
 constexpr std::int64_t kDrainGraceUs = 500'000;
-// A live server sends the stream's timing every 100 ms; one that has said nothing for this long
-// is hung, and counts as gone.
-constexpr pa_usec_t kAnswerLimitUs = PA_USEC_PER_SEC;
-// How often a wait looks whether the server is still answering.
+// The stream's timing is asked for this often (the library's own updates come ten times a second,
+// each a wake-up on both sides); its answers also show that the server is alive.
 constexpr pa_usec_t kWatchPeriodUs = 250 * PA_USEC_PER_MSEC;
+// A server that has not answered for this long is hung, and counts as gone.
+constexpr pa_usec_t kAnswerLimitUs = PA_USEC_PER_SEC;
 
 void SignalLoop(void* loop) {
     pa_threaded_mainloop_signal(static_cast<pa_threaded_mainloop*>(loop), 0);
@@ -115,6 +115,9 @@ void PulseOutput::OnWatch(pa_mainloop_api*, pa_time_event* event, const struct t
     auto& self = *static_cast<PulseOutput*>(output);
     if (self.stalled())
         pa_threaded_mainloop_signal(self.loop_, 0);
+    else if (self.streamReady())
+        if (pa_operation* op = pa_stream_update_timing_info(self.stream_, nullptr, nullptr))
+            pa_operation_unref(op);
     pa_context_rttime_restart(self.context_, event, pa_rtclock_now() + kWatchPeriodUs);
 }
 
@@ -199,8 +202,8 @@ bool PulseOutput::start(const AudioFormat& format) {
             static_cast<std::uint32_t>(pa_usec_to_bytes(kStartThresholdUs, &sampleFormat_));
         attr.minreq = static_cast<std::uint32_t>(pa_usec_to_bytes(kRequestUs, &sampleFormat_));
         attr.fragsize = static_cast<std::uint32_t>(-1);
-        const auto flags = static_cast<pa_stream_flags_t>(
-            PA_STREAM_INTERPOLATE_TIMING | PA_STREAM_AUTO_TIMING_UPDATE | PA_STREAM_ADJUST_LATENCY);
+        const auto flags =
+            static_cast<pa_stream_flags_t>(PA_STREAM_INTERPOLATE_TIMING | PA_STREAM_ADJUST_LATENCY);
         ready = pa_stream_connect_playback(stream_, nullptr, &attr, flags, nullptr, nullptr) == 0 &&
                 waitUntil([this] { return streamReady(); });
     }
@@ -216,10 +219,14 @@ std::size_t PulseOutput::write(std::span<const char> pcm) {
     const std::size_t size = pcm.size();
     pa_threaded_mainloop_lock(loop_);
     while (!pcm.empty()) {
+        // A request's worth at a time (or the rest, when less), so that each request the server
+        // makes is answered with one write, and one wake-up.
+        const pa_buffer_attr* granted = pa_stream_get_buffer_attr(stream_);
+        const std::size_t enough = std::min<std::size_t>(pcm.size(), granted ? granted->minreq : 1);
         std::size_t room = 0;
         const bool writable = waitUntil([&] {
             room = pa_stream_writable_size(stream_);
-            return room > 0 && room != static_cast<std::size_t>(-1);
+            return room >= std::max<std::size_t>(enough, 1) && room != static_cast<std::size_t>(-1);
         });
         if (!writable)
             break;
