@@ -23,7 +23,7 @@ constexpr std::chrono::milliseconds kDrainPoll{10};
 constexpr std::int64_t kDrainGraceUs = 500'000;
 // The stream's timing is asked for this often (the library's own updates come ten times a second,
 // each a wake-up on both sides); its answers also show that the server is alive.
-constexpr pa_usec_t kWatchPeriodUs = 250 * PA_USEC_PER_MSEC;
+constexpr pa_usec_t kWatchPeriodUs = 400 * PA_USEC_PER_MSEC;
 // A server that has not answered for this long is hung, and counts as gone.
 constexpr pa_usec_t kAnswerLimitUs = PA_USEC_PER_SEC;
 
