@@ -18,10 +18,11 @@ constexpr std::size_t kPngWidthAt = 16;
 // every other one is followed by a two-byte length that counts itself.
 constexpr unsigned kStartOfScan = 0xDA;
 constexpr unsigned kEndOfImage = 0xD9;
-// In a frame header: after the length, the sample precision (1 byte), the height and width.
-constexpr std::size_t kFrameHeightAt = 5;
-constexpr std::size_t kFrameWidthAt = 7;
-constexpr std::size_t kFrameSizeEnd = 9;
+// A frame header from its length on: the length (2 bytes), the sample precision (1), the height
+// and the width (2 each).
+constexpr std::size_t kFrameHeightAt = 3;
+constexpr std::size_t kFrameWidthAt = 5;
+constexpr std::size_t kFrameSizeEnd = 7;
 
 unsigned ByteAt(std::string_view bytes, std::size_t at) {
     return static_cast<unsigned char>(bytes[at]);
