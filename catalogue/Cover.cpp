@@ -99,8 +99,7 @@ std::optional<OpenedPicture> OpenLargestPicture(const FolderListing& album,
     return best;
 }
 
-std::optional<OpenedPicture> OpenDesktopCover(const FolderListing& album,
-                                              std::string_view folder) {
+std::optional<OpenedPicture> OpenDesktopCover(const FolderListing& album, std::string_view folder) {
     return OpenLargestPicture(album, BestRankedPictures(album, folder));
 }
 

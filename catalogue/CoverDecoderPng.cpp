@@ -59,7 +59,8 @@ void ChooseTransforms(png_structp png) {
 }
 
 std::uint8_t OnWhite(unsigned colour, unsigned alpha) {
-    return static_cast<std::uint8_t>((colour * alpha + kOpaque * (kOpaque - alpha) + 127) / kOpaque);
+    return static_cast<std::uint8_t>((colour * alpha + kOpaque * (kOpaque - alpha) + 127) /
+                                     kOpaque);
 }
 
 // A row of channels (3 or 4) bytes a pixel to s.rgb, alpha laid on white.

@@ -80,7 +80,8 @@ CoverHeader JpegHeader(std::string_view head) {
         if (at + (StartsFrame(code) ? kFrameSizeEnd : 2) > head.size())
             return {Outcome::NeedMore, {}};
         if (StartsFrame(code))
-            return Found(BigEndian(head, at + kFrameWidthAt, 2), BigEndian(head, at + kFrameHeightAt, 2));
+            return Found(BigEndian(head, at + kFrameWidthAt, 2),
+                         BigEndian(head, at + kFrameHeightAt, 2));
         const std::uint32_t length = BigEndian(head, at, 2);
         if (length < 2)
             return {};

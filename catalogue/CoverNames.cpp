@@ -11,7 +11,7 @@ namespace {
 
 constexpr std::array<std::string_view, 3> kPictureExtensions = {".JPG", ".JPEG", ".PNG"};
 // After the folder's own name, in order of preference, upper-cased as FileNameKey gives them.
-constexpr std::array<std::string_view, 6> kCoverNames = {"IMAGE", "TITLE",  "COVER",
+constexpr std::array<std::string_view, 6> kCoverNames = {"IMAGE",  "TITLE", "COVER",
                                                          "FOLDER", "FRONT", "ALBUM"};
 static_assert(kAnyPictureRank == 1 + kCoverNames.size());
 

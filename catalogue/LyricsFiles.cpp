@@ -72,9 +72,9 @@ std::optional<std::vector<std::string>> LoadLyricsFile(const std::vector<std::st
 std::optional<std::vector<std::string>> LoadTrackLyrics(const FolderListing& lyricsFolder,
                                                         const FolderListing& album,
                                                         const TrackLyricsQuery& query) {
-    auto lyrics = LoadLyricsFile(lyricsFolder,
-                                 LyricsFileCandidates(query.albumDir, query.textsDir,
-                                                      query.trackFile, query.trackNumber));
+    auto lyrics =
+        LoadLyricsFile(lyricsFolder, LyricsFileCandidates(query.albumDir, query.textsDir,
+                                                          query.trackFile, query.trackNumber));
     if (lyrics || query.rules == CollectionRules::Classic)
         return lyrics;
     if (auto lrc = LoadLrcFile(album, query.trackFile))

@@ -1,8 +1,7 @@
-#include "catalogue/Cover.h"
-
 #include "CoverPixels.h"
 #include "JpegFixture.h"
 #include "PngFixture.h"
+#include "catalogue/Cover.h"
 #include "catalogue/CoverNames.h"
 #include "support/TempDir.h"
 
@@ -78,12 +77,22 @@ TEST(CoverNames, RankByName) {
         const char* name;
         std::optional<std::size_t> rank;
     } cases[] = {
-        {"Live 1999.jpg", 0}, {"LIVE 1999.PNG", 0},  {"live 1999.jpeg", 0}, {"image.JPG", 1},
-        {"Title.png", 2},     {"cover.jpeg", 3},     {"Folder.jpg", 4},     {"FRONT.PNG", 5},
-        {"album.jpg", 6},     {"AlbumArtSmall.jpg", kAnyPictureRank},
-        {"cover.jpg.png", kAnyPictureRank},          {"scan 1.Jpg", kAnyPictureRank},
-        {"cover.gif", std::nullopt},                 {"cover", std::nullopt},
-        {"cover.jpg.txt", std::nullopt},             {".png", std::nullopt},
+        {"Live 1999.jpg", 0},
+        {"LIVE 1999.PNG", 0},
+        {"live 1999.jpeg", 0},
+        {"image.JPG", 1},
+        {"Title.png", 2},
+        {"cover.jpeg", 3},
+        {"Folder.jpg", 4},
+        {"FRONT.PNG", 5},
+        {"album.jpg", 6},
+        {"AlbumArtSmall.jpg", kAnyPictureRank},
+        {"cover.jpg.png", kAnyPictureRank},
+        {"scan 1.Jpg", kAnyPictureRank},
+        {"cover.gif", std::nullopt},
+        {"cover", std::nullopt},
+        {"cover.jpg.txt", std::nullopt},
+        {".png", std::nullopt},
         {"Обложка.JPG", kAnyPictureRank},
     };
     for (const auto& c : cases)
@@ -127,8 +136,9 @@ TEST(CoverChoice, ByRankThenSizeUnderBothRules) {
         const FolderListing album(AlbumDir(dir));
         for (const auto rules : {CollectionRules::Classic, CollectionRules::Desktop}) {
             const char* expected = rules == CollectionRules::Classic ? c.classic : c.desktop;
-            const std::string what = (rules == CollectionRules::Classic ? "classic: " : "desktop: ") +
-                                     std::string(expected ? expected : "none");
+            const std::string what =
+                (rules == CollectionRules::Classic ? "classic: " : "desktop: ") +
+                std::string(expected ? expected : "none");
             const auto chosen = ChooseCoverFile(album, kFolder, rules);
             const AlbumCover cover = ReadAlbumCover(album, kFolder, rules, 8, 8);
             if (expected == nullptr) {
@@ -167,16 +177,32 @@ TEST(CoverChoice, EmbeddedPictureOnlyWhenTheFolderHasNone) {
         std::optional<Rgb> shown;
         bool embeddedAsked;
     } cases[] = {
-        {"a PNG, no picture file", {}, MakeSolidPng(30, 30, red), CollectionRules::Desktop, red,
+        {"a PNG, no picture file",
+         {},
+         MakeSolidPng(30, 30, red),
+         CollectionRules::Desktop,
+         red,
          true},
-        {"a JPEG, only other files", {{"notes.txt", Kind::Junk}}, MakeSolidJpeg(30, 30, blue),
-         CollectionRules::Desktop, blue, true},
-        {"a picture file wins", {{"scan.png", Kind::Png, 20}}, MakeSolidPng(30, 30, red),
-         CollectionRules::Desktop, ColourOf(0), false},
+        {"a JPEG, only other files",
+         {{"notes.txt", Kind::Junk}},
+         MakeSolidJpeg(30, 30, blue),
+         CollectionRules::Desktop,
+         blue,
+         true},
+        {"a picture file wins",
+         {{"scan.png", Kind::Png, 20}},
+         MakeSolidPng(30, 30, red),
+         CollectionRules::Desktop,
+         ColourOf(0),
+         false},
         {"none embedded", {}, std::nullopt, CollectionRules::Desktop, std::nullopt, true},
         {"not a picture", {}, "not a picture", CollectionRules::Desktop, std::nullopt, true},
-        {"classic rules never look", {}, MakeSolidPng(30, 30, red), CollectionRules::Classic,
-         std::nullopt, false},
+        {"classic rules never look",
+         {},
+         MakeSolidPng(30, 30, red),
+         CollectionRules::Classic,
+         std::nullopt,
+         false},
     };
     for (const auto& c : cases) {
         TempDir dir;

@@ -1,9 +1,8 @@
-#include "catalogue/CoverDecoderPng.h"
-
 #include "CoverPixels.h"
 #include "JpegFixture.h"
 #include "PngFixture.h"
 #include "catalogue/CoverDecoder.h"
+#include "catalogue/CoverDecoderPng.h"
 #include "catalogue/CoverHeader.h"
 
 #include <gtest/gtest.h>
@@ -64,18 +63,17 @@ TEST(CoverPng, DecodesEveryKindToTheTargetSize) {
         PngKind kind;
         int width, height, targetWidth, targetHeight;
     } cases[] = {
-        {PngKind::Colour, 640, 480, 230, 230},    {PngKind::Colour, 1, 1, 230, 230},
-        {PngKind::Colour, 500, 500, 1, 1},        {PngKind::Grey, 300, 300, 230, 230},
-        {PngKind::Palette, 300, 300, 230, 230},   {PngKind::Deep, 300, 200, 230, 230},
+        {PngKind::Colour, 640, 480, 230, 230},     {PngKind::Colour, 1, 1, 230, 230},
+        {PngKind::Colour, 500, 500, 1, 1},         {PngKind::Grey, 300, 300, 230, 230},
+        {PngKind::Palette, 300, 300, 230, 230},    {PngKind::Deep, 300, 200, 230, 230},
         {PngKind::Interlaced, 333, 250, 230, 230}, {PngKind::Interlaced, 3, 2, 230, 230},
     };
     for (const auto& c : cases) {
         const Rgb colour = c.kind == PngKind::Grey ? Rgb{90, 90, 90} : Rgb{30, 140, 220};
         const std::string what = std::to_string(c.width) + "x" + std::to_string(c.height) +
                                  " kind " + std::to_string(int(c.kind));
-        const auto picture =
-            DecodePngCover(MakeSolidPng(c.width, c.height, colour, c.kind), c.targetWidth,
-                           c.targetHeight);
+        const auto picture = DecodePngCover(MakeSolidPng(c.width, c.height, colour, c.kind),
+                                            c.targetWidth, c.targetHeight);
         ASSERT_TRUE(picture) << what;
         EXPECT_EQ(picture->width, c.targetWidth) << what;
         EXPECT_EQ(picture->height, c.targetHeight) << what;
@@ -99,7 +97,8 @@ TEST(CoverPng, ScaledExactlyAsTheDecodedPixelsAre) {
 
 TEST(CoverPng, TransparencyShowsOnWhite) {
     const Rgb colour{30, 140, 220};
-    const auto picture = DecodePngCover(MakeSolidPng(100, 10, colour, PngKind::LeftTransparent), 2, 1);
+    const auto picture =
+        DecodePngCover(MakeSolidPng(100, 10, colour, PngKind::LeftTransparent), 2, 1);
     ASSERT_TRUE(picture);
     ExpectNear(PixelAt(*picture, 0, 0), {255, 255, 255}, 0, "transparent half");
     ExpectNear(PixelAt(*picture, 1, 0), colour, 0, "opaque half");
@@ -184,8 +183,8 @@ TEST(CoverHeader, SizeFromTheFirstBytes) {
          Outcome::NotAPicture, 0, 0},
         {"a segment length below its own size", std::string("\xFF\xD8\xFF\xE0\x00\x01", 6),
          Outcome::NotAPicture, 0, 0},
-        {"no marker where one must be", std::string("\xFF\xD8\x00\x00", 4), Outcome::NotAPicture,
-         0, 0},
+        {"no marker where one must be", std::string("\xFF\xD8\x00\x00", 4), Outcome::NotAPicture, 0,
+         0},
         {"a PNG whose first chunk is not its header",
          "\x89PNG\r\n\x1A\n" + std::string("\0\0\0\x0DIHDX", 8) + std::string(8, '\x01'),
          Outcome::NotAPicture, 0, 0},
