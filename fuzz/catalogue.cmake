@@ -6,9 +6,7 @@ orbalon_add_fuzzer(fuzz_albums_txt catalogue/FuzzAlbumsTxt.cpp
 orbalon_add_fuzzer(fuzz_lyrics_lookup catalogue/FuzzLyricsLookup.cpp
   LIBS orbalon_catalogue SEEDS ${CATALOGUE_SEEDS}/lyrics)
 orbalon_add_fuzzer(fuzz_cover_decode catalogue/FuzzCoverDecode.cpp
-  LIBS orbalon_catalogue SEEDS ${CATALOGUE_SEEDS}/cover)
-orbalon_add_fuzzer(fuzz_cover_png catalogue/FuzzCoverPng.cpp
-  LIBS orbalon_catalogue SEEDS ${CATALOGUE_SEEDS}/png)
+  LIBS orbalon_catalogue SEEDS ${CATALOGUE_SEEDS}/cover ${CATALOGUE_SEEDS}/png)
 orbalon_add_fuzzer(fuzz_cover_header catalogue/FuzzCoverHeader.cpp
   LIBS orbalon_catalogue SEEDS ${CATALOGUE_SEEDS}/cover ${CATALOGUE_SEEDS}/png)
 orbalon_add_fuzzer(fuzz_cover_names catalogue/FuzzCoverNames.cpp

@@ -8,6 +8,7 @@
 
 #include <cstddef>
 #include <gtest/gtest.h>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -23,6 +24,17 @@ inline void ExpectNear(Rgb actual, Rgb expected, int tolerance, const std::strin
     EXPECT_NEAR(actual.r, expected.r, tolerance) << what;
     EXPECT_NEAR(actual.g, expected.g, tolerance) << what;
     EXPECT_NEAR(actual.b, expected.b, tolerance) << what;
+}
+
+// A picture of targetWidth x targetHeight pixels whose middle is colour.
+inline void ExpectSolidPicture(const std::optional<orbalon::CoverPicture>& picture, int targetWidth,
+                               int targetHeight, Rgb colour, int tolerance,
+                               const std::string& what) {
+    ASSERT_TRUE(picture) << what;
+    EXPECT_EQ(picture->width, targetWidth) << what;
+    EXPECT_EQ(picture->height, targetHeight) << what;
+    ASSERT_EQ(picture->rgb.size(), std::size_t(targetWidth) * targetHeight * 3) << what;
+    ExpectNear(PixelAt(*picture, targetWidth / 2, targetHeight / 2), colour, tolerance, what);
 }
 
 // The picture of sw x sh RGB pixels scaled to tw x th, row by row as the decoders scale.

@@ -74,12 +74,8 @@ TEST(CoverPng, DecodesEveryKindToTheTargetSize) {
                                  " kind " + std::to_string(int(c.kind));
         const auto picture = DecodePngCover(MakeSolidPng(c.width, c.height, colour, c.kind),
                                             c.targetWidth, c.targetHeight);
-        ASSERT_TRUE(picture) << what;
-        EXPECT_EQ(picture->width, c.targetWidth) << what;
-        EXPECT_EQ(picture->height, c.targetHeight) << what;
-        ASSERT_EQ(picture->rgb.size(), std::size_t(c.targetWidth) * c.targetHeight * 3) << what;
         // Lossless, and a solid colour averages to itself.
-        ExpectNear(PixelAt(*picture, c.targetWidth / 2, c.targetHeight / 2), colour, 0, what);
+        ExpectSolidPicture(picture, c.targetWidth, c.targetHeight, colour, 0, what);
     }
 }
 
