@@ -4,6 +4,7 @@
 #include "catalogue/CoverHeader.h"
 #include "catalogue/CoverNames.h"
 #include "platform/FileSystem.h"
+#include "util/Parallel.h"
 
 #include <algorithm>
 #include <vector>
@@ -19,6 +20,8 @@ constexpr std::size_t kMaxCoverFileBytes = 64 * 1024 * 1024;
 constexpr std::size_t kFirstHeadBytes = 64 * 1024;
 constexpr std::size_t kMaxHeadBytes = 1024 * 1024;
 constexpr std::size_t kHeadGrowth = 4;
+// Pictures whose headers are read at a time: a scanned booklet may hold dozens.
+constexpr std::size_t kMaxProbesInFlight = 16;
 
 // A candidate cover opened once, with the bytes read of it so far.
 struct OpenedPicture {
@@ -85,16 +88,28 @@ std::optional<OpenedPicture> OpenPicture(std::string path, bool alone) {
     }
 }
 
-// The largest of the pictures; at most two are open at a time.
+void KeepLarger(std::optional<OpenedPicture>& best, std::optional<OpenedPicture>& picture) {
+    if (picture && (!best || picture->size.pixels() > best->size.pixels())) {
+        best.reset();
+        best.emplace(std::move(*picture));
+    }
+}
+
+// The largest of the pictures, the first in listing order among equals. Their headers are read
+// a batch at a time, so that a share's waits overlap; only the batch and the best so far are
+// open at once.
 std::optional<OpenedPicture> OpenLargestPicture(const FolderListing& album,
                                                 const std::vector<std::string>& names) {
     std::optional<OpenedPicture> best;
-    for (const std::string& name : names) {
-        auto picture = OpenPicture(album.folder() + name, names.size() == 1);
-        if (picture && (!best || picture->size.pixels() > best->size.pixels())) {
-            best.reset();
-            best.emplace(std::move(*picture));
-        }
+    for (std::size_t start = 0; start < names.size(); start += kMaxProbesInFlight) {
+        std::vector<std::optional<OpenedPicture>> batch(
+            std::min(kMaxProbesInFlight, names.size() - start));
+        ForEachIndexInParallel(batch.size(), batch.size(), [&](std::size_t i) {
+            if (auto picture = OpenPicture(album.folder() + names[start + i], names.size() == 1))
+                batch[i].emplace(std::move(*picture));
+        });
+        for (auto& picture : batch)
+            KeepLarger(best, picture);
     }
     return best;
 }

@@ -167,6 +167,18 @@ TEST(CoverChoice, SizeReadPastALongHeader) {
     ExpectNear(PixelAt(*cover.picture, 4, 4), {10, 10, 200}, 8, "the larger one");
 }
 
+TEST(CoverChoice, LargestOfManyPicturesOfOneRank) {
+    // More than are read at a time: the largest in a later batch, a picture as large after it.
+    TempDir dir;
+    for (int i = 0; i < 40; ++i) {
+        const int side = i == 25 || i == 30 ? 40 : 10 + i % 7;
+        const std::string name = "scan " + std::to_string(10 + i) + ".jpg";
+        dir.write(std::string(kFolder) + "/" + name, MakeSolidJpeg(side, side, ColourOf(i % 6)));
+    }
+    EXPECT_EQ(ChooseCoverFile(FolderListing(AlbumDir(dir)), kFolder, CollectionRules::Desktop),
+              AlbumDir(dir) + "scan 35.jpg");
+}
+
 TEST(CoverChoice, EmbeddedPictureOnlyWhenTheFolderHasNone) {
     const Rgb red{200, 10, 10}, blue{10, 10, 200};
     struct Case {
