@@ -5,8 +5,11 @@
 #include "catalogue/CoverNames.h"
 #include "support/TempDir.h"
 
+#include <climits>
 #include <gtest/gtest.h>
 #include <map>
+#include <sys/inotify.h>
+#include <unistd.h>
 
 using namespace orbalon;
 using namespace catalogue_fixtures;
@@ -69,6 +72,32 @@ std::string JpegWithLongHeader(int side, Rgb colour) {
         segments += std::string("\xFF\xE1\xFF\xFF", 4) + std::string(0xFFFF - 2, 'x');
     return jpeg.substr(0, 2) + segments + jpeg.substr(2);
 }
+
+// The files of a folder opened since the counter was made, with how often each was: the kernel
+// queues each open as it happens, so the count is complete once the opening call has returned.
+class OpenCounter {
+public:
+    explicit OpenCounter(const std::string& folder) : fd_(inotify_init1(IN_NONBLOCK)) {
+        EXPECT_TRUE(fd_ && inotify_add_watch(fd_.get(), folder.c_str(), IN_OPEN) >= 0);
+    }
+
+    std::map<std::string, int> Opened() const {
+        std::map<std::string, int> opened;
+        alignas(inotify_event) char buffer[16 * (sizeof(inotify_event) + NAME_MAX + 1)];
+        for (ssize_t n; (n = read(fd_.get(), buffer, sizeof buffer)) > 0;) {
+            for (ssize_t at = 0; at < n;) {
+                const auto* event = reinterpret_cast<const inotify_event*>(buffer + at);
+                if (event->len > 0 && (event->mask & IN_ISDIR) == 0)
+                    ++opened[event->name];
+                at += ssize_t(sizeof(inotify_event) + event->len);
+            }
+        }
+        return opened;
+    }
+
+private:
+    UniqueFd fd_;
+};
 
 } // namespace
 
@@ -177,6 +206,36 @@ TEST(CoverChoice, LargestOfManyPicturesOfOneRank) {
     }
     EXPECT_EQ(ChooseCoverFile(FolderListing(AlbumDir(dir)), kFolder, CollectionRules::Desktop),
               AlbumDir(dir) + "scan 35.jpg");
+}
+
+TEST(CoverChoice, EachCandidateOpenedOnceAndNoOtherFile) {
+    struct Case {
+        std::vector<File> files;
+        CollectionRules rules;
+        std::map<std::string, int> opened;
+    } cases[] = {
+        {{{"front.jpg", Kind::Jpeg, 50},
+          {"front.png", Kind::Png, 300},
+          {"scan.jpg", Kind::Jpeg, 600},
+          {"notes.txt", Kind::Junk}},
+         CollectionRules::Desktop,
+         {{"front.jpg", 1}, {"front.png", 1}}},
+        {{{"cover.jpg", Kind::Jpeg, 50}, {"a.jpg", Kind::Jpeg, 300}},
+         CollectionRules::Desktop,
+         {{"cover.jpg", 1}}},
+        {{{"notes.txt", Kind::Junk}}, CollectionRules::Desktop, {}},
+        {{{"cover.jpg", Kind::Jpeg, 50}, {"a.jpg", Kind::Jpeg, 300}},
+         CollectionRules::Classic,
+         {{"a.jpg", 1}}},
+    };
+    for (const auto& c : cases) {
+        TempDir dir;
+        MakeAlbum(dir, c.files);
+        const FolderListing album(AlbumDir(dir));
+        const OpenCounter counter(AlbumDir(dir));
+        ReadAlbumCover(album, kFolder, c.rules, 8, 8, [] { return std::nullopt; });
+        EXPECT_EQ(counter.Opened(), c.opened) << ::testing::PrintToString(c.opened);
+    }
 }
 
 TEST(CoverChoice, EmbeddedPictureOnlyWhenTheFolderHasNone) {
