@@ -1,6 +1,7 @@
 #include "catalogue/CoverHeader.h"
 
 #include <cstddef>
+#include <cstdint>
 
 namespace orbalon {
 
@@ -10,8 +11,9 @@ using Outcome = CoverHeader::Outcome;
 
 constexpr std::string_view kPngSignature = "\x89PNG\r\n\x1A\n";
 // After the signature: the image header's length (4 bytes), "IHDR", width and height (4 each).
-constexpr std::size_t kPngSizeEnd = 8 + 4 + 4 + 8;
+constexpr std::size_t kPngChunkTypeAt = 12;
 constexpr std::size_t kPngWidthAt = 16;
+constexpr std::size_t kPngSizeEnd = 24;
 
 // JPEG markers are 0xFF and a code; the codes 0xC0 to 0xCF start a frame (its header holds the
 // size) except DHT 0xC4, JPG 0xC8 and DAC 0xCC. Markers 0xD0 to 0xD8 and 0x01 stand alone;
@@ -51,7 +53,7 @@ CoverHeader Found(std::uint32_t width, std::uint32_t height) {
 CoverHeader PngHeader(std::string_view head) {
     if (head.size() < kPngSizeEnd)
         return {Outcome::NeedMore, {}};
-    if (head.substr(12, 4) != "IHDR")
+    if (head.substr(kPngChunkTypeAt, 4) != "IHDR")
         return {};
     const std::uint32_t width = BigEndian(head, kPngWidthAt, 4);
     const std::uint32_t height = BigEndian(head, kPngWidthAt + 4, 4);
