@@ -134,7 +134,8 @@ AlbumCover ReadDesktopCover(const FolderListing& album, std::string_view folder,
     const auto bytes = embedded ? embedded() : std::nullopt;
     if (!bytes)
         return {};
-    return {std::nullopt, DecodeCoverBytes(*bytes, width, height)};
+    const std::string_view view(reinterpret_cast<const char*>(bytes->data()), bytes->size());
+    return {std::nullopt, DecodeCoverBytes(view, width, height)};
 }
 
 } // namespace

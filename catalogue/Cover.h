@@ -6,10 +6,12 @@
 #include "platform/FileSystem.h"
 #include "util/CollectionRules.h"
 
+#include <cstdint>
 #include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace orbalon {
 
@@ -25,7 +27,7 @@ std::optional<CoverPicture> LoadCover(const std::string& path, int width, int he
 // The picture bytes embedded in the album's first track (any format DecodeCoverBytes knows), or
 // nothing. Asked only when the album folder holds no picture, so that the track is not opened
 // for a cover that is never shown.
-using EmbeddedCover = std::function<std::optional<std::string>()>;
+using EmbeddedCover = std::function<std::optional<std::vector<std::uint8_t>>()>;
 
 struct AlbumCover {
     std::optional<std::string> file;     // the picture file shown, if the cover is one

@@ -279,9 +279,11 @@ TEST(CoverChoice, EmbeddedPictureOnlyWhenTheFolderHasNone) {
         TempDir dir;
         MakeAlbum(dir, c.files);
         int asked = 0;
-        const EmbeddedCover embedded = [&] {
+        const EmbeddedCover embedded = [&]() -> std::optional<std::vector<std::uint8_t>> {
             ++asked;
-            return c.embedded;
+            if (!c.embedded)
+                return std::nullopt;
+            return std::vector<std::uint8_t>(c.embedded->begin(), c.embedded->end());
         };
         const AlbumCover cover =
             ReadAlbumCover(FolderListing(AlbumDir(dir)), kFolder, c.rules, 8, 8, embedded);
