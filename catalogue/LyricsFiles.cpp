@@ -1,8 +1,8 @@
 #include "catalogue/LyricsFiles.h"
 
-#include "catalogue/CatalogueText.h"
 #include "catalogue/LyricsFilesLrc.h"
 #include "platform/FileSystem.h"
+#include "util/Strings.h"
 #include "util/TextCodec.h"
 
 namespace orbalon {

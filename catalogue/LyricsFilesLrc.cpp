@@ -1,6 +1,6 @@
 #include "catalogue/LyricsFilesLrc.h"
 
-#include "catalogue/CatalogueText.h"
+#include "util/Strings.h"
 
 #include <algorithm>
 #include <cstdint>
