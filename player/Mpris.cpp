@@ -1,11 +1,12 @@
 #include "player/Mpris.h"
 
-#include "platform/FileSystem.h"
-#include "player/M3uPlaylist.h"
+#include "player/BusArguments.h"
+#include "player/TrackCover.h"
 
 #include <cerrno>
 #include <cstring>
 #include <iostream>
+#include <mutex>
 #include <poll.h>
 #include <string_view>
 #include <systemd/sd-bus.h>
@@ -20,17 +21,15 @@ constexpr const char* kBusName = "org.mpris.MediaPlayer2.orbalon";
 constexpr const char* kObjectPath = "/org/mpris/MediaPlayer2";
 constexpr const char* kRootInterface = "org.mpris.MediaPlayer2";
 constexpr const char* kPlayerInterface = "org.mpris.MediaPlayer2.Player";
-constexpr const char* kNoTrack = "/org/mpris/MediaPlayer2/TrackList/NoTrack";
-constexpr std::string_view kTrackIdPrefix = "/org/mpris/MediaPlayer2/orbalon/track/";
 
 bool HasNext(const PlayerStatus& status) {
-    return status.current && *status.current + 1 < status.entries.size();
+    return status.current && *status.current + 1 < status.entryCount;
 }
 bool HasPrevious(const PlayerStatus& status) {
     return status.current && *status.current > 0;
 }
 bool HasEntries(const PlayerStatus& status) {
-    return !status.entries.empty();
+    return status.entryCount > 0;
 }
 bool HasOpenEntry(const PlayerStatus& status) {
     return status.state != PlayState::Stopped;
@@ -65,15 +64,14 @@ const char* StatusName(PlayState state) {
     return "Stopped";
 }
 
-std::string CurrentEntry(const PlayerStatus& status) {
-    return status.current ? status.entries[*status.current] : std::string();
-}
-
-std::vector<std::string> ChangedProperties(const PlayerStatus& before, const PlayerStatus& after) {
+// trackIn: whether the current entry's tags were in, before and after.
+std::vector<std::string> ChangedProperties(const PlayerStatus& before, const PlayerStatus& after,
+                                           std::pair<bool, bool> trackIn) {
     std::vector<std::string> names;
     if (before.state != after.state)
         names.emplace_back("PlaybackStatus");
-    if (before.current != after.current || CurrentEntry(before) != CurrentEntry(after))
+    if (before.current != after.current || before.currentName != after.currentName ||
+        trackIn.first != trackIn.second)
         names.emplace_back("Metadata");
     if (before.volume != after.volume)
         names.emplace_back("Volume");
@@ -99,10 +97,10 @@ int AppendEntry(sd_bus_message* reply, const char* key, const char* signature, V
     return r;
 }
 
-int AppendTrack(sd_bus_message* reply, const TrackMetadata& track) {
+int AppendTrack(sd_bus_message* reply, const TrackMetadata& track, const std::string& artUrl) {
     int r = AppendEntry(reply, "xesam:title", "s", track.title.c_str());
-    if (r >= 0)
-        r = AppendEntry(reply, "xesam:url", "s", track.url.c_str());
+    if (r >= 0 && !artUrl.empty())
+        r = AppendEntry(reply, "mpris:artUrl", "s", artUrl.c_str());
     if (r >= 0 && track.lengthMicroseconds > 0)
         r = AppendEntry(reply, "mpris:length", "x",
                         static_cast<std::int64_t>(track.lengthMicroseconds));
@@ -122,9 +120,26 @@ int Done(sd_bus_message* call) {
 
 } // namespace
 
+struct Mpris::TrackBox {
+    std::mutex mutex;
+    // The entry last asked for, and its tags once read.
+    std::string wanted;
+    std::optional<Track> track;
+    // Cleared when the bus goes, so that a read that comes in later wakes nobody.
+    std::function<void()> wake;
+};
+
 struct Mpris::Handlers {
     static Mpris& Of(void* userdata) { return *static_cast<Mpris*>(userdata); }
     static PlayerEngine& EngineOf(void* userdata) { return Of(userdata).engine_; }
+    // Carried out in order with the window's commands.
+    static int Post(sd_bus_message* call, void* userdata, PlayerRequest request) {
+        Of(userdata).commands_.Post(std::move(request));
+        return Done(call);
+    }
+    static int Post(sd_bus_message* call, void* userdata, PlayerAction action) {
+        return Post(call, userdata, {.action = action});
+    }
 
     static int GetFixedFlag(sd_bus*, const char*, const char*, const char* property,
                             sd_bus_message* reply, void*, sd_bus_error*) {
@@ -151,8 +166,7 @@ struct Mpris::Handlers {
     }
     static int Raise(sd_bus_message* call, void*, sd_bus_error*) { return Done(call); }
     static int Quit(sd_bus_message* call, void* userdata, sd_bus_error*) {
-        Of(userdata).quit_();
-        return Done(call);
+        return Post(call, userdata, PlayerAction::Close);
     }
 
     static int GetPlaybackStatus(sd_bus*, const char*, const char*, const char*,
@@ -178,9 +192,13 @@ struct Mpris::Handlers {
         const PlayerStatus status = mpris.engine_.status();
         int r = sd_bus_message_open_container(reply, 'a', "{sv}");
         if (r >= 0)
-            r = AppendEntry(reply, "mpris:trackid", "o", mpris.currentTrackId(status).c_str());
+            r = AppendEntry(reply, "mpris:trackid", "o", TrackIdOf(status).c_str());
+        // The name is known at once; the tags follow when they are in.
         if (r >= 0 && status.current)
-            r = AppendTrack(reply, mpris.currentMetadata(status));
+            r = AppendEntry(reply, "xesam:url", "s", FileUrl(status.currentName).c_str());
+        const auto track = status.current ? mpris.currentTrack(status) : std::nullopt;
+        if (r >= 0 && track)
+            r = AppendTrack(reply, track->tags, track->artUrl);
         if (r >= 0)
             r = sd_bus_message_close_container(reply);
         return r;
@@ -190,11 +208,16 @@ struct Mpris::Handlers {
         return sd_bus_message_append(reply, "d", EngineOf(userdata).status().volume);
     }
     static int SetVolume(sd_bus*, const char*, const char*, const char*, sd_bus_message* value,
-                         void* userdata, sd_bus_error*) {
+                         void* userdata, sd_bus_error* error) {
         double volume = 0;
         const int r = sd_bus_message_read(value, "d", &volume);
-        if (r >= 0)
-            EngineOf(userdata).setVolume(volume);
+        if (r < 0)
+            return r;
+        auto request = VolumeRequest(volume);
+        if (!request)
+            return sd_bus_error_set(error, SD_BUS_ERROR_INVALID_ARGS,
+                                    "The volume is a number from 0 to 1.");
+        Of(userdata).commands_.Post(std::move(*request));
         return r;
     }
     // Stopped, the position is the start.
@@ -205,39 +228,22 @@ struct Mpris::Handlers {
     }
 
     static int Play(sd_bus_message* call, void* userdata, sd_bus_error*) {
-        PlayerEngine& engine = EngineOf(userdata);
-        const PlayState state = engine.state();
-        if (state == PlayState::Paused)
-            engine.togglePause();
-        else if (state == PlayState::Stopped)
-            engine.play();
-        return Done(call);
+        return Post(call, userdata, PlayerAction::Resume);
     }
     static int Pause(sd_bus_message* call, void* userdata, sd_bus_error*) {
-        PlayerEngine& engine = EngineOf(userdata);
-        if (engine.state() == PlayState::Playing)
-            engine.togglePause();
-        return Done(call);
+        return Post(call, userdata, PlayerAction::Pause);
     }
     static int PlayPause(sd_bus_message* call, void* userdata, sd_bus_error*) {
-        PlayerEngine& engine = EngineOf(userdata);
-        if (engine.state() == PlayState::Stopped)
-            engine.play();
-        else
-            engine.togglePause();
-        return Done(call);
+        return Post(call, userdata, PlayerAction::PlayPause);
     }
     static int Stop(sd_bus_message* call, void* userdata, sd_bus_error*) {
-        EngineOf(userdata).stop();
-        return Done(call);
+        return Post(call, userdata, PlayerAction::Stop);
     }
     static int Next(sd_bus_message* call, void* userdata, sd_bus_error*) {
-        EngineOf(userdata).next();
-        return Done(call);
+        return Post(call, userdata, PlayerAction::Next);
     }
     static int Previous(sd_bus_message* call, void* userdata, sd_bus_error*) {
-        EngineOf(userdata).previous();
-        return Done(call);
+        return Post(call, userdata, PlayerAction::Previous);
     }
     // Past the end of the entry, the next one plays, as a seek there means.
     static int Seek(sd_bus_message* call, void* userdata, sd_bus_error*) {
@@ -245,10 +251,9 @@ struct Mpris::Handlers {
         const int r = sd_bus_message_read(call, "x", &offset);
         if (r < 0)
             return r;
-        EngineOf(userdata).seekBy(offset);
-        return Done(call);
+        return Post(call, userdata, JumpRequest(offset));
     }
-    // Only for the entry the caller saw, and only within it.
+    // Only for the entry the caller saw, and only within it (as far as its length is known yet).
     static int SetPosition(sd_bus_message* call, void* userdata, sd_bus_error*) {
         const char* trackId = nullptr;
         std::int64_t position = 0;
@@ -257,25 +262,22 @@ struct Mpris::Handlers {
             return r;
         Mpris& mpris = Of(userdata);
         const PlayerStatus status = mpris.engine_.status();
-        const std::int64_t length =
-            status.current ? mpris.currentMetadata(status).lengthMicroseconds : 0;
-        if (mpris.currentTrackId(status) == trackId && position >= 0 &&
-            (length == 0 || position <= length))
-            mpris.engine_.seek(position);
-        return Done(call);
+        const auto track = status.current ? mpris.currentTrack(status) : std::nullopt;
+        auto request =
+            PositionRequest(trackId, position, status, track ? track->tags.lengthMicroseconds : 0);
+        return request ? Post(call, userdata, std::move(*request)) : Done(call);
     }
+    // The file is read on the commands' worker; the call is answered at once.
     static int OpenUri(sd_bus_message* call, void* userdata, sd_bus_error* error) {
         const char* uri = nullptr;
         const int r = sd_bus_message_read(call, "s", &uri);
         if (r < 0)
             return r;
-        const auto path = PathOfFileUrl(uri);
-        if (!path)
+        auto request = OpenRequest(uri);
+        if (!request)
             return sd_bus_error_set(error, SD_BUS_ERROR_INVALID_ARGS,
                                     "Only file:// URLs name what the player can open.");
-        CaselessResolver resolver;
-        EngineOf(userdata).replaceAndPlay(ExpandPlaylistName(*path, resolver));
-        return Done(call);
+        return Post(call, userdata, std::move(*request));
     }
 };
 
@@ -331,24 +333,32 @@ const sd_bus_vtable kPlayerTable[] = {
 
 } // namespace
 
-Mpris::Mpris(sd_bus* bus, PlayerEngine& engine, std::function<void()> quit)
-    : bus_(bus), engine_(engine), quit_(std::move(quit)) {}
+Mpris::Mpris(sd_bus* bus, PlayerEngine& engine, PlayerCommands& commands,
+             std::function<void()> wake)
+    : bus_(bus), engine_(engine), commands_(commands), box_(std::make_shared<TrackBox>()),
+      reader_(std::make_unique<FileWorker>()) {
+    box_->wake = std::move(wake);
+}
 
 Mpris::~Mpris() {
+    {
+        const std::lock_guard lock(box_->mutex);
+        box_->wake = nullptr;
+    }
     sd_bus_slot_unref(playerSlot_);
     sd_bus_slot_unref(rootSlot_);
     sd_bus_flush_close_unref(bus_);
 }
 
-std::unique_ptr<Mpris> Mpris::Connect(PlayerEngine& engine, std::function<void()> quit,
-                                      std::string& why) {
+std::unique_ptr<Mpris> Mpris::Connect(PlayerEngine& engine, PlayerCommands& commands,
+                                      std::function<void()> wake, std::string& why) {
     sd_bus* bus = nullptr;
     int r = sd_bus_open_user(&bus);
     if (r < 0) {
         why = std::strerror(-r);
         return nullptr;
     }
-    std::unique_ptr<Mpris> mpris(new Mpris(bus, engine, std::move(quit)));
+    std::unique_ptr<Mpris> mpris(new Mpris(bus, engine, commands, std::move(wake)));
     r = sd_bus_add_object_vtable(bus, &mpris->rootSlot_, kObjectPath, kRootInterface, kRootTable,
                                  mpris.get());
     if (r >= 0)
@@ -364,9 +374,10 @@ std::unique_ptr<Mpris> Mpris::Connect(PlayerEngine& engine, std::function<void()
     return mpris;
 }
 
-std::unique_ptr<Mpris> ConnectToSessionBus(PlayerEngine& engine, std::function<void()> quit) {
+std::unique_ptr<Mpris> ConnectToSessionBus(PlayerEngine& engine, PlayerCommands& commands,
+                                           std::function<void()> wake) {
     std::string why;
-    auto mpris = Mpris::Connect(engine, std::move(quit), why);
+    auto mpris = Mpris::Connect(engine, commands, std::move(wake), why);
     if (!mpris)
         std::cerr << "orbalon-player: not on the session bus (" << why
                   << "); the desktop cannot see or steer the player.\n";
@@ -409,11 +420,14 @@ bool Mpris::process() {
 
 void Mpris::publishChanges() {
     const PlayerStatus status = engine_.status();
-    if (status == published_)
+    const bool trackIn = currentTrack(status).has_value();
+    if (status == published_ && trackIn == publishedTrackIn_)
         return;
-    const std::vector<std::string> changed = ChangedProperties(published_, status);
+    const std::vector<std::string> changed =
+        ChangedProperties(published_, status, {publishedTrackIn_, trackIn});
     const bool jumped = status.jumps != published_.jumps;
     published_ = status;
+    publishedTrackIn_ = trackIn;
     if (!changed.empty()) {
         std::vector<char*> names;
         for (const auto& name : changed)
@@ -427,18 +441,28 @@ void Mpris::publishChanges() {
     }
 }
 
-const TrackMetadata& Mpris::currentMetadata(const PlayerStatus& status) {
-    const std::string path = CurrentEntry(status);
-    if (path != metadataPath_) {
-        metadata_ = ReadTrackMetadata(path);
-        metadataPath_ = path;
-    }
-    return metadata_;
-}
-
-std::string Mpris::currentTrackId(const PlayerStatus& status) const {
-    return status.current ? std::string(kTrackIdPrefix) + std::to_string(*status.current)
-                          : std::string(kNoTrack);
+std::optional<Mpris::Track> Mpris::currentTrack(const PlayerStatus& status) {
+    if (!status.current)
+        return Track{};
+    const std::string& name = status.currentName;
+    const std::lock_guard lock(box_->mutex);
+    if (box_->wanted == name)
+        return box_->track;
+    box_->wanted = name;
+    box_->track.reset();
+    // A read stuck on another entry's file must not hold this one up.
+    if (reader_->Busy())
+        reader_ = std::make_unique<FileWorker>();
+    reader_->Run([box = box_, name] {
+        Track track{ReadTrackMetadata(name), CoverUrlOf(name)};
+        const std::lock_guard lock(box->mutex);
+        if (box->wanted != name)
+            return;
+        box->track = std::move(track);
+        if (box->wake)
+            box->wake();
+    });
+    return std::nullopt;
 }
 
 } // namespace orbalon

@@ -4,8 +4,11 @@
 // Player interfaces of MPRIS 2 at /org/mpris/MediaPlayer2, under the name
 // org.mpris.MediaPlayer2.orbalon. The bus is driven from the player's own event loop (descriptor,
 // events, timeout, then process), and every change, wherever it came from, is sent as
-// PropertiesChanged at the next process.
+// PropertiesChanged at the next process. The loop never waits on a file: commands are posted to
+// PlayerCommands, and the current entry's tags are read on a file worker and published when in.
 
+#include "player/FileWorker.h"
+#include "player/PlayerCommands.h"
 #include "player/PlayerEngine.h"
 #include "player/TrackMetadata.h"
 
@@ -24,9 +27,11 @@ namespace orbalon {
 class Mpris {
 public:
     // Connects to the session bus and takes the player's name there; nothing, with the reason in
-    // why, when there is no session bus or the name is taken. quit is called for Quit.
-    static std::unique_ptr<Mpris> Connect(PlayerEngine& engine, std::function<void()> quit,
-                                          std::string& why);
+    // why, when there is no session bus or the name is taken. Status is read from engine, commands
+    // go to commands; wake is called from the worker's thread when tags are in, so that the loop
+    // calls process() soon.
+    static std::unique_ptr<Mpris> Connect(PlayerEngine& engine, PlayerCommands& commands,
+                                          std::function<void()> wake, std::string& why);
     ~Mpris();
     Mpris(const Mpris&) = delete;
     Mpris& operator=(const Mpris&) = delete;
@@ -45,26 +50,37 @@ public:
     struct Handlers;
 
 private:
-    Mpris(sd_bus* bus, PlayerEngine& engine, std::function<void()> quit);
+    // What the desktop is told of an entry.
+    struct Track {
+        TrackMetadata tags;
+        // The album's cover picture; empty for none.
+        std::string artUrl;
+    };
+    // Where the worker leaves what it read; shared with it, as it may outlive the bus.
+    struct TrackBox;
+
+    Mpris(sd_bus* bus, PlayerEngine& engine, PlayerCommands& commands, std::function<void()> wake);
 
     // Tells the bus what has changed since the last time.
     void publishChanges();
 
-    // The metadata of the current entry, read once per entry.
-    const TrackMetadata& currentMetadata(const PlayerStatus& status);
-    std::string currentTrackId(const PlayerStatus& status) const;
+    // The current entry's tags when they are in; nothing while they are being read (the read is
+    // asked for here). An empty track with no current entry.
+    std::optional<Track> currentTrack(const PlayerStatus& status);
 
     sd_bus* bus_;
     sd_bus_slot* rootSlot_ = nullptr;
     sd_bus_slot* playerSlot_ = nullptr;
     PlayerEngine& engine_;
-    std::function<void()> quit_;
+    PlayerCommands& commands_;
     PlayerStatus published_;
-    std::string metadataPath_;
-    TrackMetadata metadata_;
+    bool publishedTrackIn_ = true;
+    std::shared_ptr<TrackBox> box_;
+    std::unique_ptr<FileWorker> reader_;
 };
 
 // Mpris::Connect, saying on standard error when there is no bus: the player then plays on unseen.
-std::unique_ptr<Mpris> ConnectToSessionBus(PlayerEngine& engine, std::function<void()> quit);
+std::unique_ptr<Mpris> ConnectToSessionBus(PlayerEngine& engine, PlayerCommands& commands,
+                                           std::function<void()> wake);
 
 } // namespace orbalon

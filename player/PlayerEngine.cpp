@@ -3,6 +3,7 @@
 #include "player/NullOutput.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstring>
 #include <iostream>
 
@@ -31,11 +32,6 @@ std::int64_t UsToFrames(std::int64_t us, long rate) {
     return us / 1'000'000 * rate + us % 1'000'000 * rate / 1'000'000;
 }
 
-std::int64_t SaturatingSum(std::int64_t a, std::int64_t b) {
-    std::int64_t sum = 0;
-    return __builtin_add_overflow(a, b, &sum) ? (b > 0 ? INT64_MAX : INT64_MIN) : sum;
-}
-
 std::int32_t ToMs(std::int64_t us) {
     return static_cast<std::int32_t>(std::min<std::int64_t>(us / 1000, INT32_MAX));
 }
@@ -50,6 +46,19 @@ PlayerEngine::~PlayerEngine() {
     }
     if (thread_.joinable())
         thread_.join();
+}
+
+bool PlayerEngine::end(std::chrono::milliseconds limit) {
+    std::unique_lock lock(mutex_);
+    quit_ = true;
+    wakeThread();
+    if (!thread_.joinable())
+        return true;
+    if (!ended_.wait_for(lock, limit, [this] { return threadEnded_; }))
+        return false;
+    lock.unlock();
+    thread_.join();
+    return true;
 }
 
 void PlayerEngine::run(std::unique_ptr<AudioOutput> output, EngineEvents events) {
@@ -168,16 +177,6 @@ void PlayerEngine::replaceAndPlay(const std::vector<std::string>& names) {
 
 void PlayerEngine::seek(std::int64_t microseconds) {
     std::lock_guard lock(mutex_);
-    seekLocked(microseconds);
-}
-
-void PlayerEngine::seekBy(std::int64_t microseconds) {
-    std::lock_guard lock(mutex_);
-    if (state_ != PlayState::Stopped)
-        seekLocked(SaturatingSum(positionUs(), microseconds));
-}
-
-void PlayerEngine::seekLocked(std::int64_t microseconds) {
     if (state_ == PlayState::Stopped)
         return;
     seekTo_ = std::clamp<std::int64_t>(microseconds, 0, kFarthestJumpUs);
@@ -188,7 +187,12 @@ void PlayerEngine::seekLocked(std::int64_t microseconds) {
 
 void PlayerEngine::setVolume(double volume) {
     std::lock_guard lock(mutex_);
-    volume_ = std::clamp(volume, 0.0, 1.0);
+    if (std::isnan(volume))
+        return;
+    const double gain = std::clamp(volume, 0.0, 1.0);
+    if (gain == volume_)
+        return;
+    volume_ = gain;
     notifyChanged();
 }
 
@@ -221,7 +225,9 @@ PlayState PlayerEngine::state() const {
 
 PlayerStatus PlayerEngine::status() const {
     std::lock_guard lock(mutex_);
-    return {state_, playlist_.entries(), playlist_.current(), volume_, jumps_};
+    return {
+        state_, playlist_.entries().size(), playlist_.current(), playlist_.currentName(), volume_,
+        jumps_};
 }
 
 std::vector<std::string> PlayerEngine::entries() const {
@@ -256,6 +262,8 @@ void PlayerEngine::loop() {
         }
     }
     closeStream();
+    threadEnded_ = true;
+    ended_.notify_all();
 }
 
 void PlayerEngine::closeStream() {

@@ -8,6 +8,7 @@
 #include "player/Playlist.h"
 #include "player/TrackDecoder.h"
 
+#include <chrono>
 #include <condition_variable>
 #include <cstdint>
 #include <functional>
@@ -34,11 +35,13 @@ struct EngineEvents {
     std::function<void()> changed;
 };
 
-// All a listener shows, taken at one moment.
+// All a listener shows, taken at one moment; the playlist itself is not copied.
 struct PlayerStatus {
     PlayState state = PlayState::Stopped;
-    std::vector<std::string> entries;
+    std::size_t entryCount = 0;
     std::optional<std::size_t> current;
+    // The current entry's name; empty while the playlist is empty.
+    std::string currentName;
     double volume = 1.0;
     // Counts the jumps within an entry (seeks).
     std::uint64_t jumps = 0;
@@ -49,7 +52,7 @@ struct PlayerStatus {
 class PlayerEngine {
 public:
     PlayerEngine() = default;
-    // Ends the sound and the thread.
+    // Ends the sound and the thread, waiting for it however long it takes: see end().
     ~PlayerEngine();
     PlayerEngine(const PlayerEngine&) = delete;
     PlayerEngine& operator=(const PlayerEngine&) = delete;
@@ -76,10 +79,14 @@ public:
     // Jumps within the current entry to microseconds from its beginning; nothing while stopped.
     // Past the entry's end the next one plays.
     void seek(std::int64_t microseconds);
-    // Jumps by microseconds from the position heard, forward or back, as seek does.
-    void seekBy(std::int64_t microseconds);
-    // The gain applied to every output, from 0 (nothing heard) to 1 (as decoded).
+    // The gain applied to every output, from 0 (nothing heard) to 1 (as decoded); a value that
+    // is not a number is refused and the gain stays.
     void setVolume(double volume);
+
+    // Ends the sound and the thread, waiting no longer than limit: false when the thread is still
+    // inside a read or write then (a file on storage that has stopped answering), and the engine
+    // must not be destroyed; the process can only end without it.
+    bool end(std::chrono::milliseconds limit);
 
     // The playing position of the current entry in milliseconds as it is heard; held while
     // paused; -1 when nothing plays.
@@ -111,7 +118,6 @@ private:
     std::int64_t heardInEntryUs() const;
     // The position positionMs gives, in microseconds.
     std::int64_t positionUs() const;
-    void seekLocked(std::int64_t microseconds);
     // The entry in the last direction of travel, when the current one cannot be played.
     void passOver();
     void restartCurrent();
@@ -136,6 +142,9 @@ private:
     bool fading_ = false;
     std::int64_t fadedFrames_ = 0;
     bool quit_ = false;
+    // Set by the thread as it ends; told through ended_.
+    bool threadEnded_ = false;
+    std::condition_variable ended_;
     double volume_ = 1.0;
     std::optional<std::int64_t> seekTo_;
     // The position told while paused: where it stood when the pause was asked for, whenever the

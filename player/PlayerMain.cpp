@@ -30,6 +30,8 @@ constexpr const char* kOutputVariable = "ORBALON_PLAYER_OUTPUT";
 // A window that was live a moment ago may be closing; try again a few times before giving up.
 constexpr int kWindowAttempts = 20;
 constexpr std::chrono::milliseconds kWindowRetryPause{50};
+// How long the sound may take to end once the player is told to close.
+constexpr std::chrono::milliseconds kEndingLimit{500};
 
 constexpr std::string_view kUsage =
     "usage: orbalon-player [--output null|pulse|alsa] [FILE... | /Add FILE...]\n";
@@ -138,14 +140,14 @@ int Run(const std::vector<std::string>& args) {
     PlayerEngine engine;
     // The window must not be destroyed from its own handler: closing goes through main.
     const auto close = [] { ::kill(::getpid(), SIGTERM); };
-    PlayerCommands commands(engine, close);
-    const OwnWindow own = OpenOwnWindowOrHandOver(
-        args, [&](const WindowMessage& message) { return commands.Answer(message); });
+    auto commands = std::make_unique<PlayerCommands>(engine, close);
+    OwnWindow own = OpenOwnWindowOrHandOver(
+        args, [&](const WindowMessage& message) { return commands->Answer(message); });
     if (!own.window)
         return own.exitStatus;
 
     RecordFolderAtFirstStart();
-    commands.TakeCommandLine(WorkingFolder(), args);
+    commands->TakeCommandLine(WorkingFolder(), args);
     OutputChoice choice = ChooseOutput(commandLine.output);
     std::cerr << choice.report;
     if (!choice.output)
@@ -154,8 +156,17 @@ int Run(const std::vector<std::string>& args) {
     events.changed = [&] { changes.raise(); };
     engine.run(std::move(choice.output), std::move(events));
 
-    const auto mpris = ConnectToSessionBus(engine, close);
+    auto mpris = ConnectToSessionBus(engine, *commands, [&] { changes.raise(); });
     RunPlayerLoop(endingSignals, changes, mpris.get());
+    // Each side that others see goes first, so that the bus name and the window are free at once
+    // for a player started next; none of them waits on a file.
+    mpris.reset();
+    own.window.reset();
+    commands.reset();
+    // A thread inside a read of a share that has stopped answering is not waited for: the process
+    // ends without it, and the kernel lets it go when the share answers.
+    if (!engine.end(kEndingLimit))
+        std::_Exit(0);
     return 0;
 }
 

@@ -1,6 +1,6 @@
 // A remote for the running player, for scripts: "position" prints the playing position in
 // milliseconds (-1 when nothing plays or no player runs), "pause" pauses or resumes it, "stop"
-// stops it, "close" closes it.
+// stops it, "close" closes it, "add FILE" adds FILE to its playlist.
 
 #include "playback/WinAmp.h"
 
@@ -8,12 +8,17 @@
 #include <cstring>
 
 int main(int argc, char** argv) {
-    if (argc != 2) {
-        std::fprintf(stderr, "usage: %s position|pause|stop|close\n", argv[0]);
+    const bool adding = argc == 3 && std::strcmp(argv[1], "add") == 0;
+    if (argc != 2 && !adding) {
+        std::fprintf(stderr, "usage: %s position|pause|stop|close|add FILE\n", argv[0]);
         return 2;
     }
     orbalon::TWinAmpControl player;
     player.GoFindWinAmp();
+    if (adding) {
+        player.AddFileToPlayList(argv[2]);
+        return 0;
+    }
     if (std::strcmp(argv[1], "position") == 0) {
         std::printf("%d\n", player.GetPlayingTime());
         return 0;

@@ -1,10 +1,11 @@
 #!/usr/bin/env bash
-# mpris.sh PLAYER REMOTE
+# mpris.sh PLAYER REMOTE [STALLFS]
 # The player as the desktop sees it: started in a private session bus on its silent sink with a
 # two-entry playlist whose tags LAME wrote in Cyrillic, then steered with playerctl, a client of
-# the bus that knows nothing of this program, and with the window messages.
+# the bus that knows nothing of this program, and with the window messages. With STALLFS, also
+# beside a share whose server goes away.
 set -euo pipefail
-player=$1 remote=$2
+player=$1 remote=$2 stallfs=${3:-}
 
 for tool in dbus-run-session playerctl dbus-send lame; do
   if ! command -v "$tool" >/dev/null; then
@@ -37,8 +38,12 @@ encode() {
 encode one.mp3 "Звезда по имени Солнце" 1
 encode two.mp3 "Спокойная ночь" 2
 printf 'one.mp3\ntwo.mp3\n' >"$work/album.m3u"
+# The album's cover, by the name the window looks for first after the folder's own.
+printf 'not decoded, only named\n' >"$work/image.jpg"
 
 ctl() { playerctl --player=orbalon "$@"; }
+# A request that must be answered at once: given up on after two seconds.
+ctl_now() { timeout 2 playerctl --player=orbalon "$@"; }
 player_property() {
   dbus-send --session --print-reply=literal --dest=org.mpris.MediaPlayer2.orbalon \
     /org/mpris/MediaPlayer2 org.freedesktop.DBus.Properties.Get \
@@ -75,9 +80,10 @@ expect "Группа крови" ctl metadata xesam:album
 expect 1 ctl metadata xesam:trackNumber
 expect "file://$work/one.mp3" ctl metadata xesam:url
 expect "'/org/mpris/MediaPlayer2/orbalon/track/0'" ctl metadata mpris:trackid
+expect "file://$work/image.jpg" ctl metadata mpris:artUrl
 length=$(ctl metadata mpris:length)
 [ "$length" -gt 5000000 ] && [ "$length" -lt 7000000 ] || fail "mpris:length is $length"
-echo "metadata: title, artist, album, number, url and length ($length us) as tagged"
+echo "metadata: title, artist, album, number, url, cover and length ($length us) as tagged"
 
 first=$(position_ms)
 wait_position_over "$first"
@@ -126,6 +132,23 @@ ctl volume 0.25
 expect 0.250000 ctl volume
 echo "volume set to 0.25 and read back"
 
+# A volume that is no number is refused; asking, or setting what is set already, changes nothing
+# and so tells nothing: the one change the applet hears is the one made last.
+dbus-monitor --session "type='signal',interface='org.freedesktop.DBus.Properties'" \
+  >"$work/changes.log" 2>&1 &
+pids+=($!)
+sleep 0.3
+dbus-send --session --print-reply --dest=org.mpris.MediaPlayer2.orbalon /org/mpris/MediaPlayer2 \
+  org.freedesktop.DBus.Properties.Set string:org.mpris.MediaPlayer2.Player string:Volume \
+  variant:double:nan >"$work/nan.log" 2>&1 && fail "a volume of NaN was taken"
+grep -q InvalidArgs "$work/nan.log" || fail "a volume of NaN gave: $(cat "$work/nan.log")"
+expect 0.250000 ctl volume
+for _ in $(seq 20); do ctl status >/dev/null; done
+ctl volume 0.25
+ctl volume 0.5
+expect 1 grep -c '"Volume"' "$work/changes.log"
+echo "a volume of NaN refused, 0.25 kept; of 22 requests only the one that changed it was told"
+
 # A pause through the window, as Orbalon sends it, is seen on the bus as a change.
 ctl --follow status >"$work/follow.log" 2>&1 &
 pids+=($!)
@@ -173,3 +196,64 @@ wait "$player_pid" || true
 said=$(grep -c 'session bus' "$work/player.log" || true)
 [ "$said" -eq 1 ] || fail "without a bus the player said so $said times"
 echo "without a session bus: $(grep 'session bus' "$work/player.log")"
+
+# A share whose server goes away: the bus answers at once whatever waits on the share, what the
+# window sends after a playlist there joins behind its entries, and SIGTERM ends the player.
+if [ -z "$stallfs" ] || [ ! -w /dev/fuse ] || ! command -v fusermount3 >/dev/null; then
+  echo "skipped the stalled share: stallfs, /dev/fuse or fusermount3 is missing"
+  exit 0
+fi
+mkdir "$work/remote" "$work/view"
+encode remote/three.mp3 "Кукушка" 3
+printf 'three.mp3\n' >"$work/remote/list.m3u"
+"$stallfs" "$work/remote" "$work/view" --flag "$work/stalled" &
+pids+=($!)
+before_cleanup() {
+  rm -f "$work/stalled"
+  fusermount3 -u -z "$work/view" 2>/dev/null || true
+}
+for _ in $(seq 50); do mountpoint -q "$work/view" && break; sleep 0.1; done
+mountpoint -q "$work/view" || fail "stallfs did not mount its view"
+
+"$player" 2>"$work/player.log" &
+player_pid=$!
+pids+=($player_pid)
+expect Stopped ctl status
+touch "$work/stalled"
+# Through dbus-send: playerctl looks at the file itself before it asks.
+timeout 2 dbus-send --session --print-reply --dest=org.mpris.MediaPlayer2.orbalon \
+  /org/mpris/MediaPlayer2 org.mpris.MediaPlayer2.Player.OpenUri \
+  "string:file://$work/view/list.m3u" >/dev/null ||
+  fail "OpenUri of a playlist on the stalled share went unanswered"
+"$remote" add "$work/two.mp3"
+expect Stopped ctl_now status
+rm "$work/stalled"
+expect "Кукушка" ctl metadata xesam:title
+expect true player_property CanGoNext
+dbus-send --session --print-reply --dest=org.mpris.MediaPlayer2.orbalon /org/mpris/MediaPlayer2 \
+  org.freedesktop.DBus.Properties.Get string:org.mpris.MediaPlayer2.Player string:Metadata \
+  >"$work/metadata.log"
+grep -q artUrl "$work/metadata.log" && fail "a folder without a picture gave a cover"
+ctl next
+expect "Спокойная ночь" ctl metadata xesam:title
+echo "OpenUri of a playlist on the stalled share answered at once; the window's add joined behind it"
+
+touch "$work/stalled"
+ctl previous
+expect "file://$work/view/three.mp3" ctl_now metadata xesam:url
+expect Playing ctl_now status
+echo "its tags and sound waiting on the stalled share, the bus answers: $(ctl status), $(ctl metadata xesam:url)"
+
+kill -TERM "$player_pid"
+ended=
+for _ in $(seq 30); do
+  # The kernel keeps a thread that is inside a read the share has taken until the share answers;
+  # the player's own code is gone when its first thread is.
+  state=$(awk '{ print $3 }' "/proc/$player_pid/stat" 2>/dev/null || echo gone)
+  if [ "$state" = Z ] || [ "$state" = gone ]; then ended=1 && break; fi
+  sleep 0.1
+done
+[ -n "$ended" ] || fail "SIGTERM did not end the player while the share was stalled"
+rm "$work/stalled"
+wait "$player_pid" || fail "the player ended with status $?"
+echo "SIGTERM ended the player while the share was stalled"

@@ -212,22 +212,16 @@ TEST_F(EngineOutputTest, AJumpFarPastTheEndPlaysTheNextEntryHoweverFar) {
     struct Case {
         const char* what;
         std::int64_t microseconds;
-        bool relative;
     };
-    for (const auto& [what, microseconds, relative] :
-         {Case{"40 s", 40'000'000, false}, Case{"10^16 us", 10'000'000'000'000'000, false},
-          Case{"2^62 us", std::int64_t{1} << 62, false}, Case{"the largest", INT64_MAX, false},
-          Case{"by 40 s", 40'000'000, true}, Case{"by 2^62 us", std::int64_t{1} << 62, true},
-          Case{"by the largest", INT64_MAX, true}}) {
+    for (const auto& [what, microseconds] :
+         {Case{"40 s", 40'000'000}, Case{"10^16 us", 10'000'000'000'000'000},
+          Case{"2^62 us", std::int64_t{1} << 62}, Case{"the largest", INT64_MAX}}) {
         SCOPED_TRACE(what);
         PlayerEngine engine;
         engine.run(std::make_unique<NullOutput>());
         engine.replaceAndPlay(album);
         ASSERT_TRUE(WaitFor([&] { return engine.positionMs() > 0; }));
-        if (relative)
-            engine.seekBy(microseconds);
-        else
-            engine.seek(microseconds);
+        engine.seek(microseconds);
         ASSERT_TRUE(WaitFor([&] { return engine.currentIndex() == 1u; }));
         EXPECT_EQ(engine.state(), PlayState::Playing);
         EXPECT_LT(engine.positionMs(), 3000);
@@ -239,7 +233,7 @@ TEST_F(EngineOutputTest, AJumpBackBeforeTheStartPlaysFromTheStart) {
     engine.run(std::make_unique<NullOutput>());
     engine.replaceAndPlay({track("a.mp3", {.seconds = 3.0})});
     ASSERT_TRUE(WaitFor([&] { return engine.positionMs() > 0; }));
-    engine.seekBy(INT64_MIN);
+    engine.seek(INT64_MIN);
     EXPECT_EQ(engine.positionMs(), 0);
     EXPECT_EQ(engine.currentIndex(), 0u);
 }

@@ -5,7 +5,9 @@
 #include "player/PlayerEngine.h"
 #include "support/TempDir.h"
 
+#include <cmath>
 #include <gtest/gtest.h>
+#include <limits>
 
 namespace orbalon {
 namespace {
@@ -122,6 +124,29 @@ TEST_F(PlayerEngineTest, FadesOutThenStops) {
     engine.stopWithFadeout();
     EXPECT_EQ(engine.state(), PlayState::Playing);
     ASSERT_TRUE(WaitFor([&] { return Stopped(); }));
+}
+
+// A gain that is no number would make every sample silence or noise, and would never compare
+// equal to itself, so that every listener would be told of a change each time it looked.
+TEST(PlayerEngineVolume, TakesNumbersOnlyAndTellsOnlyOfAChange) {
+    PlayerEngine engine;
+    int changes = 0;
+    engine.run(std::make_unique<NullOutput>(), {.failed = {}, .changed = [&] { ++changes; }});
+    const struct {
+        double asked;
+        double kept;
+        bool changed;
+    } steps[] = {
+        {0.25, 0.25, true},  {std::nan(""), 0.25, false},
+        {0.25, 0.25, false}, {-std::numeric_limits<double>::infinity(), 0.0, true},
+        {2.0, 1.0, true},    {1.0, 1.0, false},
+    };
+    for (const auto& step : steps) {
+        const int before = changes;
+        engine.setVolume(step.asked);
+        EXPECT_EQ(engine.status().volume, step.kept) << step.asked;
+        EXPECT_EQ(changes != before, step.changed) << step.asked;
+    }
 }
 
 TEST_F(PlayerEngineTest, AnswersTheWindowMessagesByTheirNumbers) {

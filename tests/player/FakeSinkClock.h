@@ -20,4 +20,16 @@ private:
     TimePoint now_{};
 };
 
+// A clock whose time never comes: a sink on it hears the first moment of every entry and no more,
+// and a write waits until it is interrupted, so that an entry plays for as long as a test needs
+// it to, on any machine.
+class StillSinkClock : public orbalon::SinkClock {
+public:
+    TimePoint now() override { return TimePoint{}; }
+    void waitUntil(std::condition_variable& wake, std::unique_lock<std::mutex>& lock,
+                   TimePoint) override {
+        wake.wait(lock);
+    }
+};
+
 } // namespace player_fixtures

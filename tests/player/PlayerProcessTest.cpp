@@ -3,6 +3,7 @@
 
 #include "Mp3Fixture.h"
 #include "PlayerLauncher.h"
+#include "StalledShare.h"
 #include "Waiting.h"
 #include "platform/Registry.h"
 #include "playback/QueueDelivery.h"
@@ -14,7 +15,9 @@
 #include <csignal>
 #include <cstdlib>
 #include <fcntl.h>
+#include <functional>
 #include <gtest/gtest.h>
+#include <stdexcept>
 #include <sys/file.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
@@ -29,6 +32,7 @@ using namespace std::chrono_literals;
 using player_fixtures::MakeSineMp3;
 using player_fixtures::Pause;
 using player_fixtures::SpawnPlayer;
+using player_fixtures::StalledShare;
 using player_fixtures::WaitFor;
 using testing_support::TempDir;
 using Args = std::vector<std::string>;
@@ -71,6 +75,19 @@ protected:
             return -1;
         std::erase(children, pid);
         return WIFEXITED(status) ? WEXITSTATUS(status) : 128;
+    }
+
+    // The process has ended, or is ending: its first thread is gone, and the others with it,
+    // but for those the kernel holds inside a request to a file system.
+    static bool NothingRunsOf(pid_t pid) {
+        std::string stat;
+        try {
+            stat = testing_support::ReadWholeFile("/proc/" + std::to_string(pid) + "/stat");
+        } catch (const std::runtime_error&) {
+            return true;
+        }
+        const auto name = stat.rfind(')');
+        return name == std::string::npos || stat.compare(name, 3, ") Z") == 0;
     }
 
     bool Reaped(pid_t pid) {
@@ -261,6 +278,63 @@ TEST_F(PlayerProcess, PlaysAWindowsPlaylist) {
         "list.m3u", "#EXTM3U\r\n\xE0\xEB\xFC\xE1\xEE\xEC\\\xEF\xE5\xF1\xED\xFF.mp3\r\n");
     StartAndFind({playlist});
     ASSERT_TRUE(WaitFor([&] { return Playing(); }));
+}
+
+// A share whose server has gone away holds up no command: the add waits for the share, the
+// stop that follows takes effect at once, and the window is answered throughout.
+TEST_F(PlayerProcess, AShareThatStopsAnsweringHoldsUpNoCommand) {
+    const TempDir remote;
+    remote.write("far.mp3", MakeSineMp3({.seconds = 1.0}));
+    StalledShare share(remote.path());
+    if (share.WhyNot())
+        GTEST_SKIP() << *share.WhyNot();
+    StartAndFind({Track("long.mp3", 6.0)});
+    ASSERT_TRUE(WaitFor([&] { return Playing(); }));
+    share.Stall();
+    WinAmp.AddFileToPlayList(share / "far.mp3");
+    WinAmp.Stop();
+    EXPECT_EQ(WinAmp.GetPlayingTime(), -1);
+    EXPECT_TRUE(WinAmp.FoundWinAmp);
+    WinAmp.ClearPlayList();
+    WinAmp.Play();
+    EXPECT_EQ(WinAmp.GetPlayingTime(), -1);
+    EXPECT_TRUE(WinAmp.FoundWinAmp);
+}
+
+// The player is told to close while its sound waits to open an entry on a share that has stopped
+// answering and its commands wait to read a name there: it ends all the same.
+TEST_F(PlayerProcess, EndsWhateverAFileOnAStalledShareDoes) {
+    const TempDir remote;
+    for (const char* name : {"far.mp3", "next.mp3", "added.mp3"})
+        remote.write(name, MakeSineMp3({.seconds = 6.0}));
+    const struct {
+        const char* how;
+        std::function<void(TWinAmpControl&, pid_t)> close;
+    } ways[] = {
+        {"the close command", [](TWinAmpControl& player, pid_t) { player.CloseWinAmp(); }},
+        {"SIGTERM", [](TWinAmpControl&, pid_t pid) { ::kill(pid, SIGTERM); }},
+    };
+    for (const auto& way : ways) {
+        SCOPED_TRACE(way.how);
+        StalledShare share(remote.path());
+        if (share.WhyNot())
+            GTEST_SKIP() << *share.WhyNot();
+        const pid_t pid = Start({share / "far.mp3", share / "next.mp3"});
+        ASSERT_TRUE(WaitFor([&] { return WinAmp.GoFindWinAmp() && Playing(); }));
+        share.Stall();
+        WinAmp.NextTrack();
+        WinAmp.AddFileToPlayList(share / "added.mp3");
+        EXPECT_EQ(WinAmp.GetPlayingTime(), 0) << "the next entry is not heard yet";
+        EXPECT_TRUE(WinAmp.FoundWinAmp);
+        way.close(WinAmp, pid);
+        // The kernel holds on to a thread inside a read the share's server has taken until it
+        // answers, even when the process is killed; the player's own code must be gone all the
+        // same, and with it its window.
+        EXPECT_TRUE(WaitFor([&] { return NothingRunsOf(pid); }, 5s));
+        EXPECT_EQ(FindWindowA(kWinAmpClassName), 0u);
+        share.Answer();
+        EXPECT_EQ(ExitStatus(pid), 0);
+    }
 }
 
 // A connection to the player's window socket that says whatever it is given, or nothing.
