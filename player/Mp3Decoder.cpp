@@ -44,16 +44,6 @@ Mp3Decoder::~Mp3Decoder() {
     mpg123_delete(handle_);
 }
 
-std::unique_ptr<Mp3Decoder> Mp3Decoder::Open(std::string_view path) {
-    std::optional<ReadOnlyFile> file;
-    try {
-        file.emplace(path);
-    } catch (const FileError&) {
-        return nullptr;
-    }
-    return Open(std::move(*file));
-}
-
 std::unique_ptr<Mp3Decoder> Mp3Decoder::Open(ReadOnlyFile file) {
     mpg123_handle* handle = NewQuietHandle();
     if (!handle)

@@ -8,7 +8,6 @@
 #include <memory>
 #include <optional>
 #include <span>
-#include <string_view>
 
 struct mpg123_handle_struct;
 
@@ -16,9 +15,8 @@ namespace orbalon {
 
 class Mp3Decoder : public TrackDecoder {
 public:
-    // Opens the file read-only and decodes far enough to know its format. Nothing when the file
-    // is missing, unreadable or holds no MPEG audio.
-    static std::unique_ptr<Mp3Decoder> Open(std::string_view path);
+    // Takes the open file and decodes far enough to know its format. Nothing when it holds no
+    // MPEG audio.
     static std::unique_ptr<Mp3Decoder> Open(ReadOnlyFile file);
     ~Mp3Decoder() override;
     Mp3Decoder(const Mp3Decoder&) = delete;
