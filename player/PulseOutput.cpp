@@ -118,7 +118,9 @@ void PulseOutput::OnWatch(pa_mainloop_api*, pa_time_event* event, const struct t
     else if (self.streamReady())
         if (pa_operation* op = pa_stream_update_timing_info(self.stream_, nullptr, nullptr))
             pa_operation_unref(op);
-    pa_context_rttime_restart(self.context_, event, pa_rtclock_now() + kWatchPeriodUs);
+    // With no stream there is nothing to watch: a player that is stopped does not wake for it.
+    if (self.stream_)
+        pa_context_rttime_restart(self.context_, event, pa_rtclock_now() + kWatchPeriodUs);
 }
 
 void PulseOutput::OnAnswer(pa_stream*, void* output) {
@@ -189,6 +191,8 @@ bool PulseOutput::start(const AudioFormat& format) {
     paused_ = false;
     resumedAtUs_ = SteadyUs();
     lastAnswerUs_ = pa_rtclock_now();
+    if (watch_)
+        pa_context_rttime_restart(context_, watch_, lastAnswerUs_ + kWatchPeriodUs);
     stream_ = pa_stream_new(context_, "Orbalon", &sampleFormat_, nullptr);
     bool ready = false;
     if (stream_) {
