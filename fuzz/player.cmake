@@ -14,3 +14,7 @@ orbalon_add_fuzzer(fuzz_bus_arguments player/FuzzBusArguments.cpp
 # The player's own command line and the ones a second process hands over.
 orbalon_add_fuzzer(fuzz_player_command_line player/FuzzCommandLine.cpp
   LIBS orbalon_player_core SEEDS ${CMAKE_CURRENT_SOURCE_DIR}/player/command-line-seeds)
+
+# Sound files of every format the player decodes.
+orbalon_add_fuzzer(fuzz_track_decoder player/FuzzTrackDecoder.cpp
+  LIBS orbalon_player_core SEEDS ${CMAKE_CURRENT_SOURCE_DIR}/player/decoder-seeds)

@@ -44,22 +44,16 @@ Mp3Decoder::~Mp3Decoder() {
     mpg123_delete(handle_);
 }
 
-std::unique_ptr<Mp3Decoder> Mp3Decoder::Open(std::string_view path) {
-    std::optional<ReadOnlyFile> file;
-    try {
-        file.emplace(path);
-    } catch (const FileError&) {
-        return nullptr;
-    }
+std::unique_ptr<Mp3Decoder> Mp3Decoder::Open(ReadOnlyFile file) {
     mpg123_handle* handle = NewQuietHandle();
     if (!handle)
         return nullptr;
-    if (mpg123_open_fd(handle, file->fd()) != MPG123_OK) {
+    if (mpg123_open_fd(handle, file.fd()) != MPG123_OK) {
         mpg123_delete(handle);
         return nullptr;
     }
     const auto format = StreamFormat(handle);
-    std::unique_ptr<Mp3Decoder> decoder(new Mp3Decoder(std::move(*file), handle));
+    std::unique_ptr<Mp3Decoder> decoder(new Mp3Decoder(std::move(file), handle));
     if (!format)
         return nullptr;
     decoder->format_ = *format;

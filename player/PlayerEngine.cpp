@@ -11,12 +11,14 @@ namespace orbalon {
 
 namespace {
 
-// One MPEG layer III frame's worth of sound per write, about 26 ms at 44.1 kHz. The thread sleeps
-// on the output between writes; a command cuts the sleep short (interrupt), except on outputs
-// that cannot be interrupted, where this bounds how long it waits.
-constexpr std::size_t kChunkFrames = 1152;
-constexpr std::size_t kMaxChannels = 2;
+// A tenth of a second of sound per write, what a sound server asks for at a time: the thread and
+// the server each wake once for it, instead of once per frame of the stream. The thread sleeps on
+// the output between writes; a command cuts the sleep short (interrupt).
+constexpr std::int64_t kChunksPerSecond = 10;
 constexpr std::int64_t kFadeSeconds = 1;
+// Positions are told in milliseconds of 32 bits: a jump farther than that is past any entry's
+// end, and keeping jumps below it keeps every position sum and sample count within 64 bits.
+constexpr std::int64_t kFarthestJumpUs = std::int64_t{INT32_MAX} * 1000;
 
 void SayOnStandardError(const std::string& message) {
     std::cerr << "orbalon-player: " << message << "\n";
@@ -24,6 +26,14 @@ void SayOnStandardError(const std::string& message) {
 
 std::int64_t FramesToUs(std::int64_t frames, long rate) {
     return frames * 1'000'000 / rate;
+}
+
+std::int64_t UsToFrames(std::int64_t us, long rate) {
+    return us / 1'000'000 * rate + us % 1'000'000 * rate / 1'000'000;
+}
+
+std::int32_t ToMs(std::int64_t us) {
+    return static_cast<std::int32_t>(std::min<std::int64_t>(us / 1000, INT32_MAX));
 }
 
 } // namespace
@@ -92,9 +102,10 @@ void PlayerEngine::play() {
 
 void PlayerEngine::togglePause() {
     std::lock_guard lock(mutex_);
-    if (state_ == PlayState::Playing)
+    if (state_ == PlayState::Playing) {
+        pausedAtUs_ = positionUs();
         state_ = PlayState::Paused;
-    else if (state_ == PlayState::Paused)
+    } else if (state_ == PlayState::Paused)
         state_ = PlayState::Playing;
     wakeThread();
 }
@@ -168,7 +179,8 @@ void PlayerEngine::seek(std::int64_t microseconds) {
     std::lock_guard lock(mutex_);
     if (state_ == PlayState::Stopped)
         return;
-    seekTo_ = std::max<std::int64_t>(0, microseconds);
+    seekTo_ = std::clamp<std::int64_t>(microseconds, 0, kFarthestJumpUs);
+    pausedAtUs_ = *seekTo_;
     ++jumps_;
     wakeThread();
 }
@@ -192,14 +204,18 @@ std::int64_t PlayerEngine::heardInEntryUs() const {
 
 std::int32_t PlayerEngine::positionMs() {
     std::lock_guard lock(mutex_);
-    if (state_ == PlayState::Stopped)
-        return -1;
+    return state_ == PlayState::Stopped ? -1 : ToMs(positionUs());
+}
+
+std::int64_t PlayerEngine::positionUs() const {
+    if (state_ == PlayState::Paused)
+        return pausedAtUs_;
     if (seekTo_)
-        return static_cast<std::int32_t>(std::min<std::int64_t>(*seekTo_ / 1000, INT32_MAX));
+        return *seekTo_;
     // Asked for but not started yet: the entry is at its beginning.
     if (streamRequest_ != request_ || !output_)
         return 0;
-    return static_cast<std::int32_t>(std::min<std::int64_t>(heardInEntryUs() / 1000, INT32_MAX));
+    return heardInEntryUs();
 }
 
 PlayState PlayerEngine::state() const {
@@ -225,7 +241,6 @@ std::optional<std::size_t> PlayerEngine::currentIndex() const {
 }
 
 void PlayerEngine::loop() {
-    chunk_.resize(kChunkFrames * kMaxChannels * sizeof(std::int16_t));
     std::unique_lock lock(mutex_);
     while (!quit_) {
         if (state_ == PlayState::Stopped) {
@@ -267,7 +282,7 @@ void PlayerEngine::openCurrent(std::unique_lock<std::mutex>& lock) {
     const std::string name = playlist_.currentName();
     // Opening may read the disk for a while; commands must not wait for it.
     lock.unlock();
-    auto decoder = Mp3Decoder::Open(name);
+    auto [decoder, why] = OpenTrackDecoder(name);
     const bool started = decoder && output_->start(decoder->format());
     lock.lock();
     if (wanted != request_ || state_ == PlayState::Stopped) {
@@ -276,6 +291,7 @@ void PlayerEngine::openCurrent(std::unique_lock<std::mutex>& lock) {
         return;
     }
     if (!decoder) {
+        events_.failed("cannot play \"" + name + "\": " + why + "; passed over.");
         passOver();
         return;
     }
@@ -291,28 +307,37 @@ void PlayerEngine::openCurrent(std::unique_lock<std::mutex>& lock) {
     streamFrames_ = entryStartFrame_ = entryStartUs_ = 0;
 }
 
-bool PlayerEngine::restartStreamAt(std::int64_t microseconds) {
-    output_->stop();
+void PlayerEngine::beginStreamAt(std::int64_t microseconds) {
     outputPaused_ = false;
     streamFrames_ = entryStartFrame_ = 0;
     entryStartUs_ = microseconds;
+}
+
+bool PlayerEngine::restartStreamAt(std::int64_t microseconds) {
+    output_->stop();
+    beginStreamAt(microseconds);
     return output_->start(decoder_->format());
 }
 
 void PlayerEngine::applySeek(std::unique_lock<std::mutex>& lock) {
     const auto target = *seekTo_;
     const auto wanted = request_;
-    const long rate = decoder_->format().rate;
+    const AudioFormat format = decoder_->format();
+    pending_ = {};
+    // The output may wait on its device to start the stream; commands must not wait for it. Until
+    // the jump is done the position is the jump's target.
     lock.unlock();
-    decoder_->seek(target * rate / 1'000'000);
+    decoder_->seek(UsToFrames(target, format.rate));
+    // Dropping what is queued makes the jump heard at once.
+    output_->stop();
+    const bool started = output_->start(format);
     lock.lock();
     if (wanted != request_)
         return;
     if (seekTo_ == target)
         seekTo_.reset();
-    pending_ = {};
-    // Dropping what is queued makes the jump heard at once.
-    if (!restartStreamAt(target))
+    beginStreamAt(target);
+    if (!started)
         if (const auto failure = output_->failure())
             outputFailed(*failure);
 }
@@ -354,8 +379,10 @@ void PlayerEngine::setOutputPaused(bool paused) {
 void PlayerEngine::playChunk(std::unique_lock<std::mutex>& lock) {
     const auto wanted = request_;
     if (pending_.empty()) {
-        const auto space =
-            std::span(chunk_).first(kChunkFrames * decoder_->format().bytesPerFrame());
+        const AudioFormat& format = decoder_->format();
+        chunk_.resize(static_cast<std::size_t>(format.rate / kChunksPerSecond) *
+                      format.bytesPerFrame());
+        const auto space = std::span(chunk_);
         lock.unlock();
         const std::size_t filled = decoder_->read(space);
         lock.lock();
@@ -379,13 +406,16 @@ void PlayerEngine::playChunk(std::unique_lock<std::mutex>& lock) {
             outputFailed(*failure);
             return;
         }
-    if (fading_ && pending_.empty() && fadedFrames_ >= framesToFade() && wanted == request_) {
-        state_ = PlayState::Stopped;
-        notifyChanged();
-    }
+    // The fade's end is heard before the stream stops.
+    if (fading_ && pending_.empty() && fadedFrames_ >= framesToFade() && wanted == request_)
+        finishTrack(lock);
 }
 
 void PlayerEngine::finishTrack(std::unique_lock<std::mutex>& lock) {
+    // Paused at the end of the sound, the end is not played out now: the decoder stays at its
+    // end, and the track finishes when it resumes.
+    if (state_ != PlayState::Playing)
+        return;
     if (!fading_ && continueIntoNext(lock))
         return;
     const auto wanted = request_;
@@ -417,7 +447,7 @@ bool PlayerEngine::continueIntoNext(std::unique_lock<std::mutex>& lock) {
     const auto wanted = request_;
     const std::string name = playlist_.entries()[*current + 1];
     lock.unlock();
-    auto decoder = Mp3Decoder::Open(name);
+    auto decoder = OpenTrackDecoder(name).decoder;
     lock.lock();
     if (!decoder || decoder->format() != decoder_->format() || wanted != request_ ||
         state_ != PlayState::Playing)

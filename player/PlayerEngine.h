@@ -5,8 +5,8 @@
 // the thread acts on them between two chunks of sound.
 
 #include "player/AudioOutput.h"
-#include "player/Mp3Decoder.h"
 #include "player/Playlist.h"
+#include "player/TrackDecoder.h"
 
 #include <chrono>
 #include <condition_variable>
@@ -27,7 +27,8 @@ enum class PlayState { Stopped, Playing, Paused };
 // What the engine tells its owner. Both may be called from any thread with the engine's lock
 // held, so they must not call back into the engine.
 struct EngineEvents {
-    // A sound output failure, said to the user; by default on standard error.
+    // A sound output failure, or an entry that cannot be played, said to the user; by default on
+    // standard error.
     std::function<void(const std::string&)> failed;
     // Something a listener shows may have changed: the state, the entry, the playlist, the
     // volume, or the position by a jump.
@@ -76,6 +77,7 @@ public:
     // The playlist becomes names and its first entry plays.
     void replaceAndPlay(const std::vector<std::string>& names);
     // Jumps within the current entry to microseconds from its beginning; nothing while stopped.
+    // Past the entry's end the next one plays.
     void seek(std::int64_t microseconds);
     // The gain applied to every output, from 0 (nothing heard) to 1 (as decoded); a value that
     // is not a number is refused and the gain stays.
@@ -101,6 +103,8 @@ private:
     void openCurrent(std::unique_lock<std::mutex>& lock);
     // Starts a new stream for the open entry at microseconds into it.
     bool restartStreamAt(std::int64_t microseconds);
+    // The open stream's count starts again, microseconds into the entry.
+    void beginStreamAt(std::int64_t microseconds);
     void applySeek(std::unique_lock<std::mutex>& lock);
     // Decodes a chunk when none is pending and hands the pending sound to the output.
     void playChunk(std::unique_lock<std::mutex>& lock);
@@ -112,6 +116,8 @@ private:
     // or stops. True when it goes on.
     bool outputFailed(const OutputFailure& failure);
     std::int64_t heardInEntryUs() const;
+    // The position positionMs gives, in microseconds.
+    std::int64_t positionUs() const;
     // The entry in the last direction of travel, when the current one cannot be played.
     void passOver();
     void restartCurrent();
@@ -141,6 +147,9 @@ private:
     std::condition_variable ended_;
     double volume_ = 1.0;
     std::optional<std::int64_t> seekTo_;
+    // The position told while paused: where it stood when the pause was asked for, whenever the
+    // output gets to hold its sound.
+    std::int64_t pausedAtUs_ = 0;
     std::uint64_t jumps_ = 0;
     EngineEvents events_;
 
@@ -150,7 +159,7 @@ private:
     std::unique_ptr<AudioOutput> output_;
     std::thread thread_;
     // The thread's own.
-    std::unique_ptr<Mp3Decoder> decoder_;
+    std::unique_ptr<TrackDecoder> decoder_;
     std::vector<char> chunk_;
     // What of the last decoded chunk the output has not taken yet.
     std::span<char> pending_;

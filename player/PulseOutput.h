@@ -12,6 +12,8 @@
 struct pa_threaded_mainloop;
 struct pa_context;
 struct pa_stream;
+struct pa_time_event;
+struct pa_mainloop_api;
 
 namespace orbalon {
 
@@ -36,16 +38,23 @@ public:
 
 private:
     PulseOutput(pa_threaded_mainloop* loop, pa_context* context);
-    // Waits on the server's thread until ready() holds or the stream or connection has failed;
-    // the main loop's lock is held.
-    // Also returns false when interrupt() comes while it waits.
+    // On the server's thread, the main loop's lock held.
+    static void OnWatch(pa_mainloop_api* api, pa_time_event* event, const struct timeval* at,
+                        void* output);
+    static void OnAnswer(pa_stream* stream, void* output);
+    static void OnWritable(pa_stream* stream, std::size_t bytes, void* output);
+    // The server has said nothing for too long while a stream is open: it is hung.
+    bool stalled() const;
+    // Waits on the server's thread until ready() holds or the stream or connection has failed
+    // or the server stalled; the main loop's lock is held. Also returns false when interrupt()
+    // comes while it waits.
     template <typename Ready> bool waitUntil(Ready ready);
     bool streamReady() const;
     // Notes why the stream cannot go on, when it cannot (a stream still being set up can); the
     // main loop's lock is held.
     bool checkFailed();
     // The stream time; the main loop's lock is held.
-    std::int64_t heardLocked() const;
+    std::int64_t heardLocked();
     void dropStream();
 
     pa_threaded_mainloop* loop_;
@@ -59,6 +68,16 @@ private:
     pa_sample_spec sampleFormat_{};
     std::uint64_t writtenBytes_ = 0;
     std::int64_t writtenUs_ = 0;
+    // Under the main loop's lock: when the server last said anything about the stream (its
+    // real-time clock), and the timer that looks whether it still does.
+    std::uint64_t lastAnswerUs_ = 0;
+    pa_time_event* watch_ = nullptr;
+    // Under the main loop's lock: the heard time held while paused, and where it stood when the
+    // stream last started or resumed; the steady clock's microseconds then; the last time told.
+    bool paused_ = false;
+    std::int64_t heldUs_ = 0;
+    std::int64_t resumedAtUs_ = 0;
+    std::int64_t lastHeardUs_ = 0;
 };
 
 } // namespace orbalon

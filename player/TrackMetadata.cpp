@@ -3,7 +3,7 @@
 #include "metadata/ID3v1.h"
 #include "metadata/ID3v2.h"
 #include "platform/FileSystem.h"
-#include "player/Mp3Decoder.h"
+#include "player/TrackDecoder.h"
 #include "util/Numbers.h"
 #include "util/TextCodec.h"
 
@@ -82,7 +82,7 @@ TrackMetadata ReadTrackMetadata(const std::string& path) {
     TakeId3v1(path, track);
     if (track.title.empty())
         track.title = FileName(path);
-    if (const auto decoder = Mp3Decoder::Open(path))
+    if (const auto decoder = OpenTrackDecoder(path).decoder)
         track.lengthMicroseconds = decoder->lengthMicroseconds();
     return track;
 }

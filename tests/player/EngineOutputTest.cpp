@@ -1,12 +1,13 @@
 // What the engine hands its output: every decoded sample of consecutive tracks through one
 // stream, the volume applied, and a failing output taken at its word.
 
+#include "EncodedFixture.h"
 #include "Mp3Fixture.h"
 #include "RecordingOutput.h"
 #include "Waiting.h"
-#include "player/Mp3Decoder.h"
 #include "player/NullOutput.h"
 #include "player/PlayerEngine.h"
+#include "player/TrackDecoder.h"
 #include "support/TempDir.h"
 
 #include <cstring>
@@ -15,6 +16,9 @@
 namespace orbalon {
 namespace {
 
+using player_fixtures::EncodedFile;
+using player_fixtures::EncodeSine;
+using player_fixtures::Encoding;
 using player_fixtures::Failing;
 using player_fixtures::MakeSineMp3;
 using player_fixtures::OutputRecord;
@@ -24,7 +28,7 @@ using player_fixtures::WaitFor;
 using testing_support::TempDir;
 
 std::vector<char> DecodeWhole(const std::string& path) {
-    const auto decoder = Mp3Decoder::Open(path);
+    const auto decoder = OpenTrackDecoder(path).decoder;
     std::vector<char> sound;
     std::vector<char> chunk(1 << 16);
     while (const std::size_t filled = decoder->read(chunk))
@@ -82,6 +86,48 @@ TEST_F(EngineOutputTest, ConsecutiveTracksGiveEverySampleThroughOneStreamUnlessT
         ASSERT_EQ(record->sound.size(), expected.size());
         EXPECT_TRUE(record->sound == expected);
     }
+}
+
+TEST_F(EngineOutputTest, FlacMp3AndOpusOfOneFormatPlayThroughOneStreamWithEverySample) {
+    const SineMp3 sine{.seconds = 0.6, .rate = 48000};
+    std::vector<std::string> album;
+    for (const auto& [encoding, name] :
+         {std::pair{Encoding::Flac, "1.flac"}, std::pair{Encoding::Opus, "3.opus"}}) {
+        const EncodedFile file = EncodeSine(encoding, sine, dir.path(), name);
+        if (file.path.empty())
+            GTEST_SKIP() << file.skipped;
+        album.push_back(file.path);
+    }
+    album.insert(album.begin() + 1, track("2.mp3", sine));
+    std::vector<char> expected;
+    for (const auto& entry : album) {
+        const std::vector<char> sound = DecodeWhole(entry);
+        expected.insert(expected.end(), sound.begin(), sound.end());
+    }
+
+    const auto engine = startEngine();
+    engine->replaceAndPlay(album);
+    ASSERT_TRUE(WaitFor([&] { return engine->state() == PlayState::Stopped; }));
+    std::lock_guard lock(record->mutex);
+    EXPECT_EQ(record->starts, std::vector<AudioFormat>{(AudioFormat{48000, 2})});
+    EXPECT_EQ(record->drains, 1);
+    ASSERT_EQ(record->sound.size(), expected.size());
+    EXPECT_TRUE(record->sound == expected);
+    EXPECT_TRUE(messages.empty());
+}
+
+TEST_F(EngineOutputTest, AnEntryItCannotPlayIsNamedWithTheReasonAndPassedOver) {
+    const std::string text = dir.write("notes.flac", std::string(3000, 'x'));
+    const std::string last = track("b.mp3", {.seconds = 0.3});
+    const auto engine = startEngine();
+    engine->replaceAndPlay({text, last});
+    ASSERT_TRUE(WaitFor([&] { return engine->state() == PlayState::Stopped; }));
+    EXPECT_EQ(engine->currentIndex(), 1u);
+    std::lock_guard lock(record->mutex);
+    EXPECT_EQ(record->sound, DecodeWhole(last));
+    EXPECT_EQ(messages, std::vector<std::string>{"cannot play \"" + text +
+                                                 "\": not a sound file of a known format (MP3, "
+                                                 "FLAC, Ogg Vorbis or Opus); passed over."});
 }
 
 TEST_F(EngineOutputTest, VolumeScalesEverySample) {
@@ -158,6 +204,38 @@ TEST_F(EngineOutputTest, SeekJumpsWithinTheEntryAndPastItsEndOnToTheNext) {
     ASSERT_TRUE(WaitFor([&] { return engine.currentIndex() == 1u; }));
     EXPECT_EQ(engine.state(), PlayState::Playing);
     EXPECT_EQ(engine.status().jumps, 2u);
+}
+
+TEST_F(EngineOutputTest, AJumpFarPastTheEndPlaysTheNextEntryHoweverFar) {
+    const std::vector<std::string> album{track("a.mp3", {.seconds = 3.0}),
+                                         track("b.mp3", {.seconds = 3.0})};
+    struct Case {
+        const char* what;
+        std::int64_t microseconds;
+    };
+    for (const auto& [what, microseconds] :
+         {Case{"40 s", 40'000'000}, Case{"10^16 us", 10'000'000'000'000'000},
+          Case{"2^62 us", std::int64_t{1} << 62}, Case{"the largest", INT64_MAX}}) {
+        SCOPED_TRACE(what);
+        PlayerEngine engine;
+        engine.run(std::make_unique<NullOutput>());
+        engine.replaceAndPlay(album);
+        ASSERT_TRUE(WaitFor([&] { return engine.positionMs() > 0; }));
+        engine.seek(microseconds);
+        ASSERT_TRUE(WaitFor([&] { return engine.currentIndex() == 1u; }));
+        EXPECT_EQ(engine.state(), PlayState::Playing);
+        EXPECT_LT(engine.positionMs(), 3000);
+    }
+}
+
+TEST_F(EngineOutputTest, AJumpBackBeforeTheStartPlaysFromTheStart) {
+    PlayerEngine engine;
+    engine.run(std::make_unique<NullOutput>());
+    engine.replaceAndPlay({track("a.mp3", {.seconds = 3.0})});
+    ASSERT_TRUE(WaitFor([&] { return engine.positionMs() > 0; }));
+    engine.seek(INT64_MIN);
+    EXPECT_EQ(engine.positionMs(), 0);
+    EXPECT_EQ(engine.currentIndex(), 0u);
 }
 
 } // namespace

@@ -12,7 +12,10 @@ namespace {
 constexpr double kToneHz = 440.0;
 constexpr double kAmplitude = 8000.0;
 
-std::vector<short> SineSamples(const SineMp3& sine, int frames) {
+} // namespace
+
+std::vector<short> SineSamples(const SineMp3& sine) {
+    const int frames = static_cast<int>(sine.seconds * sine.rate);
     std::vector<short> samples(static_cast<std::size_t>(frames) * sine.channels);
     for (int f = 0; f < frames; ++f)
         for (int c = 0; c < sine.channels; ++c)
@@ -20,8 +23,6 @@ std::vector<short> SineSamples(const SineMp3& sine, int frames) {
                 static_cast<short>(kAmplitude * std::sin(2.0 * M_PI * kToneHz * f / sine.rate));
     return samples;
 }
-
-} // namespace
 
 std::string MakeSineMp3(const SineMp3& sine) {
     lame_global_flags* lame = lame_init();
@@ -42,7 +43,7 @@ std::string MakeSineMp3(const SineMp3& sine) {
         throw std::runtime_error("LAME refuses the fixture's parameters");
     }
     const int frames = static_cast<int>(sine.seconds * sine.rate);
-    std::vector<short> samples = SineSamples(sine, frames);
+    std::vector<short> samples = SineSamples(sine);
     std::vector<unsigned char> out(static_cast<std::size_t>(1.25 * frames + 7200 + 16384));
     int size = sine.channels == 1
                    ? lame_encode_buffer(lame, samples.data(), samples.data(), frames, out.data(),

@@ -4,6 +4,7 @@
 
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace player_fixtures {
 
@@ -17,6 +18,9 @@ struct SineMp3 {
     // The first frame a Xing header ("Info" at a constant rate) counting the stream's frames.
     bool xingHeader = false;
 };
+
+// The sine wave described, as interleaved 16-bit samples: what every encoded fixture holds.
+std::vector<short> SineSamples(const SineMp3& sine);
 
 // The bytes of an MP3 stream holding the sine wave described.
 std::string MakeSineMp3(const SineMp3& sine);

@@ -1,5 +1,6 @@
 #include "player/TrackMetadata.h"
 
+#include "EncodedFixture.h"
 #include "support/TempDir.h"
 
 #include <gtest/gtest.h>
@@ -33,6 +34,21 @@ TEST(TrackMetadata, WithoutTagsTheTitleIsTheFileName) {
     EXPECT_EQ(track.lengthMicroseconds, 0);
     EXPECT_EQ(track.url, FileUrl(path));
     EXPECT_EQ(ReadTrackMetadata(dir / "missing.mp3").title, "missing.mp3");
+}
+
+TEST(TrackMetadata, EveryFormatPlayedGivesItsLength) {
+    using player_fixtures::Encoding;
+    TempDir dir;
+    for (const auto& [encoding, name] :
+         {std::pair{Encoding::Flac, "a.flac"}, std::pair{Encoding::Vorbis, "a.ogg"},
+          std::pair{Encoding::Opus, "a.opus"}}) {
+        SCOPED_TRACE(name);
+        const auto file = player_fixtures::EncodeSine(encoding, {.seconds = 1.5, .rate = 48000},
+                                                      dir.path(), name);
+        if (file.path.empty())
+            GTEST_SKIP() << file.skipped;
+        EXPECT_EQ(ReadTrackMetadata(file.path).lengthMicroseconds, 1'500'000);
+    }
 }
 
 } // namespace
