@@ -2,7 +2,6 @@
 
 #include "catalogue/Cover.h"
 #include "catalogue/LyricsFiles.h"
-#include "util/Parallel.h"
 
 #include <thread>
 
@@ -11,16 +10,6 @@ namespace orbalon {
 namespace {
 
 using Tags = std::vector<std::optional<TrackTag>>;
-
-Tags ReadTags(const FolderListing& album, const std::vector<std::string>& files, TagReading reading,
-              const TrackTagReader& readTag) {
-    Tags tags(files.size());
-    const std::size_t inFlight = reading == TagReading::Parallel ? kMaxTagReadsInFlight : 1;
-    ForEachIndexInParallel(files.size(), inFlight, [&](std::size_t i) {
-        tags[i] = readTag(TrackFilePath(album, files[i]));
-    });
-    return tags;
-}
 
 // The cover and the lyrics folder: the reads beside the tags.
 struct SideReading {
@@ -43,19 +32,30 @@ SideReading ReadBesideTags(const AlbumRequest& request, const FolderListing& alb
 
 AlbumReading ReadAlbum(const AlbumRequest& request, TagReading reading,
                        const TrackTagReader& readTag) {
-    const FolderListing album(request.albumDir);
-    std::vector<std::string> files = ScanTrackFiles(album);
+    // A track's own open tells whether it is a file: the listing looks at no entry named like a
+    // track, so that on a share the tracks' reads need not wait for a look at each first.
+    const FolderListing album(request.albumDir, [&request](std::string_view name) {
+        return NamedLikeTrack(name, request.rules);
+    });
+    std::vector<TrackFile> files = ScanTrackFiles(album, request.rules);
+    const bool maybeTracks = !files.empty();
+    const std::size_t inFlight = reading == TagReading::Parallel ? kMaxTagReadsInFlight : 1;
     SideReading side;
     Tags tags;
     if (reading == TagReading::Parallel) {
-        std::jthread beside([&] { side = ReadBesideTags(request, album, !files.empty()); });
-        tags = ReadTags(album, files, reading, readTag);
+        std::jthread beside([&] { side = ReadBesideTags(request, album, maybeTracks); });
+        tags = ReadTrackFileTags(album, files, readTag, inFlight);
     } else {
-        tags = ReadTags(album, files, reading, readTag);
-        side = ReadBesideTags(request, album, !files.empty());
+        tags = ReadTrackFileTags(album, files, readTag, inFlight);
+        side = ReadBesideTags(request, album, maybeTracks);
     }
-    AlbumReading result{
-        BuildTrackList(std::move(files), tags), {}, std::move(side.cover), std::move(side.lyrics)};
+    // Every entry named like a track may have turned out to be no file.
+    if (files.empty())
+        side.lyrics.reset();
+    AlbumReading result{BuildTrackList(std::move(files), tags, request.rules),
+                        {},
+                        std::move(side.cover),
+                        std::move(side.lyrics)};
     result.lines = result.tracks.DisplayLines();
     return result;
 }

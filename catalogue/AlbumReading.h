@@ -31,6 +31,7 @@ struct AlbumRequest {
     std::string textsDir; // the lyrics folder inside the album
     int coverWidth = 1;   // the size the cover is shown at
     int coverHeight = 1;
+    CollectionRules rules = CollectionRules::Classic;
 };
 
 struct AlbumReading {
@@ -41,9 +42,10 @@ struct AlbumReading {
     std::optional<FolderListing> lyrics;
 };
 
-// Lists the album folder once, opens each track once and its cover once. Blocks until all is
-// read; the threads it reads on touch nothing but the files. readTag reads one track's tag (see
-// ReadTrackTag) and must be safe to call from several threads at once.
+// Lists the album folder once, opens each track once and its cover once; an entry the listing
+// gives no type for and named like a track is settled by its own open rather than a look first.
+// Blocks until all is read; the threads it reads on touch nothing but the files. readTag reads one
+// track's tag (see ReadTrackTag) and must be safe to call from several threads at once.
 AlbumReading ReadAlbum(const AlbumRequest& request, TagReading reading = TagReading::Parallel,
                        const TrackTagReader& readTag = ReadTrackTag);
 

@@ -30,6 +30,13 @@ TrackList AlbumOf(const TempDir& dir, const Names& files,
     return BuildTrackList(FolderListing(dir / "Album/"), FakeTags(std::move(tags)));
 }
 
+Names NamesOf(const std::vector<TrackFile>& files) {
+    Names names;
+    for (const auto& file : files)
+        names.push_back(file.name);
+    return names;
+}
+
 } // namespace
 
 TEST(TrackList, FileNameRule) {
@@ -82,7 +89,7 @@ TEST(TrackList, ScanTakesPlainMp3FilesInListingOrder) {
     dir.write("Album/b.MP3", "");
     dir.write("Album/A.mp3", "");
     dir.write("Album/Песня.mp3", "");
-    EXPECT_EQ(ScanTrackFiles(FolderListing(dir / "Album/")), (Names{"A", "b", "Песня"}));
+    EXPECT_EQ(NamesOf(ScanTrackFiles(FolderListing(dir / "Album/"))), (Names{"A", "b", "Песня"}));
     EXPECT_TRUE(ScanTrackFiles(FolderListing(dir / "missing/")).empty());
 }
 
