@@ -9,7 +9,9 @@
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
+#include <filesystem>
 #include <sys/stat.h>
+#include <system_error>
 #include <unistd.h>
 
 namespace orbalon {
@@ -196,6 +198,11 @@ bool DirectoryExists(std::string_view path) {
     return StatResolved(path, st) && S_ISDIR(st.st_mode);
 }
 
+bool IsFolder(std::string_view path) {
+    struct stat st;
+    return StatFollowing(std::string(path), st) && S_ISDIR(st.st_mode);
+}
+
 std::optional<EntryKind> ExamineEntry(std::string_view path) {
     struct stat st;
     if (!StatFollowing(std::string(path), st))
@@ -318,6 +325,12 @@ std::optional<std::string> ReadFileBytes(std::string_view path, std::size_t maxB
     } catch (const FileError&) {
         return std::nullopt;
     }
+}
+
+std::string WorkingFolder() {
+    std::error_code error;
+    const auto folder = std::filesystem::current_path(error);
+    return error ? std::string(".") : folder.string();
 }
 
 } // namespace orbalon

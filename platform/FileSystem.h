@@ -46,6 +46,9 @@ private:
 bool FileExists(std::string_view path);
 // A folder (links followed) at the resolved path.
 bool DirectoryExists(std::string_view path);
+// A folder (links followed) at exactly this path, never a name in another letter case: for names
+// the user typed, and for folders this program makes.
+bool IsFolder(std::string_view path);
 
 // Unexamined: the listing gave no type and the caller asked to settle it itself (see ListFolder).
 enum class EntryKind { File, Folder, Other, Unexamined };
@@ -129,5 +132,10 @@ private:
 
 // The whole file, at most maxBytes of it, or nothing when it cannot be opened or read.
 std::optional<std::string> ReadFileBytes(std::string_view path, std::size_t maxBytes);
+
+// The process's working folder, which names on the command line are relative to; "." when it has
+// no name any more (it was removed), so that such names stay relative and are refused where a
+// folder is needed to place them.
+std::string WorkingFolder();
 
 } // namespace orbalon
