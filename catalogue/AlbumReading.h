@@ -11,6 +11,8 @@
 #include "platform/FileSystem.h"
 
 #include <cstddef>
+#include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -32,14 +34,21 @@ struct AlbumRequest {
     int coverWidth = 1;   // the size the cover is shown at
     int coverHeight = 1;
     CollectionRules rules = CollectionRules::Classic;
+    // The picture embedded in the track file at the path, or nothing. Under the desktop rules it
+    // is asked of the first track, and only when the album folder holds no picture.
+    std::function<std::optional<std::vector<std::uint8_t>>(const std::string& trackPath)>
+        embeddedCover = {};
 };
 
 struct AlbumReading {
     TrackList tracks;
     std::vector<std::string> lines; // the track list's lines, in order
     std::optional<CoverPicture> cover;
+    std::optional<std::string> coverFile; // the picture file the cover is, if it is one
     // The album's lyrics folder, listed once for all its tracks; nothing when it has no tracks.
     std::optional<FolderListing> lyrics;
+    // The album folder's own listing, for the files beside its tracks (their .lrc lyrics).
+    std::optional<FolderListing> album;
 };
 
 // Lists the album folder once, opens each track once and its cover once; an entry the listing

@@ -214,3 +214,39 @@ TEST(AlbumReading, DesktopRulesReadEveryFormatByItsOwnPath) {
     EXPECT_EQ(view.tracks.TrackTitles, (std::vector<std::string>{"One", "Two", "Three"}));
     EXPECT_TRUE(view.lyrics.has_value());
 }
+
+TEST(AlbumReading, TheEmbeddedCoverIsAskedOfTheFirstTrackOnlyWithoutAPicture) {
+    struct Case {
+        const char* what;
+        CollectionRules rules;
+        bool pictureFile;
+        std::vector<std::string> asked; // below the album folder
+        bool cover;
+    } cases[] = {
+        {"desktop, no picture", CollectionRules::Desktop, false, {"01 - A.MP3"}, true},
+        {"desktop, a picture file", CollectionRules::Desktop, true, {}, true},
+        {"classic, no picture", CollectionRules::Classic, false, {}, false},
+    };
+    for (const auto& c : cases) {
+        TempDir dir;
+        dir.write("Album/02 - B.flac", "");
+        dir.write("Album/01 - A.MP3", "");
+        if (c.pictureFile)
+            dir.write("Album/cover.jpg", SmallCover());
+        const std::string albumDir = dir / "Album/";
+        std::vector<std::string> asked;
+        AlbumRequest request{albumDir, "Album", kTextsDir, 30, 20, c.rules};
+        request.embeddedCover = [&](const std::string& path) {
+            asked.push_back(path.substr(albumDir.size()));
+            const std::string& jpeg = SmallCover();
+            return std::optional<std::vector<std::uint8_t>>(std::in_place, jpeg.begin(),
+                                                            jpeg.end());
+        };
+        const AlbumReading view = ReadAlbum(request);
+        EXPECT_EQ(asked, c.asked) << c.what;
+        EXPECT_EQ(view.cover.has_value(), c.cover) << c.what;
+        EXPECT_EQ(view.coverFile.has_value(), c.pictureFile) << c.what;
+        ASSERT_TRUE(view.album.has_value());
+        EXPECT_EQ(view.album->folder(), albumDir);
+    }
+}
