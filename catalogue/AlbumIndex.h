@@ -45,10 +45,10 @@ struct AlbumsLayout {
     // kDefaultMusicDir then stands for it; under the desktop ones an artist folder that holds
     // kDefaultMusicDir keeps its albums there, and any other artist's own sub-folders are its
     // albums.
-    std::optional<std::string> musicDir;
+    std::optional<std::string> musicDir = std::nullopt;
     // The artist's media folders (video, slides, others): never albums when the albums sit in the
     // artist's folder itself. Compared without regard to case.
-    std::vector<std::string> mediaDirs;
+    std::vector<std::string> mediaDirs = {};
 };
 
 // The index of the artist's albums: every album folder (no cap on their number), years from
