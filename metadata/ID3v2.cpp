@@ -30,6 +30,7 @@ enum WantedFrame {
     Genre,
     Comment,
     RecordingDate,
+    ReleaseDate,
     OriginalYear,
     OriginalDate,
     WantedCount
@@ -37,10 +38,10 @@ enum WantedFrame {
 constexpr std::ptrdiff_t kClassicWantedCount = RecordingDate;
 constexpr std::ptrdiff_t kDesktopWantedCount = WantedCount;
 constexpr std::array<std::string_view, WantedCount> WantedFrameIds{
-    "TIT2", "TPE1", "TALB", "TRCK", "TYER", "TCON", "COMM", "TDRC", "TORY", "TDOR"};
+    "TIT2", "TPE1", "TALB", "TRCK", "TYER", "TCON", "COMM", "TDRC", "TDRL", "TORY", "TDOR"};
 // ID3v2.2 has no recording or original date of its own, only the original year.
 constexpr std::array<std::string_view, WantedCount> WantedFrameIdsV22{
-    "TT2", "TP1", "TAL", "TRK", "TYE", "TCO", "COM", "", "TOR", ""};
+    "TT2", "TP1", "TAL", "TRK", "TYE", "TCO", "COM", "", "", "TOR", ""};
 
 // The raw contents of the wanted frames, in WantedFrameIds order; empty when absent.
 using FrameTexts = std::array<std::string, WantedCount>;
@@ -79,7 +80,7 @@ std::string StripGenreReference(std::string_view text) {
 }
 
 std::string FirstYearText(const FrameTexts& texts, CollectionRules rules) {
-    for (const WantedFrame frame : {Year, RecordingDate, OriginalYear, OriginalDate}) {
+    for (const WantedFrame frame : {Year, RecordingDate, ReleaseDate, OriginalYear, OriginalDate}) {
         std::string text = id3v2::FrameText(texts[frame], rules);
         if (!text.empty() || rules == CollectionRules::Classic)
             return text;

@@ -2,8 +2,8 @@
 
 // The texts of seven frames of the ID3v2 tag at the start of an MP3 file. Under the classic rules
 // only ID3v2.3 tags are read, tags of other major versions reported as present with no texts;
-// under the desktop rules ID3v2.2 and 2.4 too, and the year from the recording or, failing that,
-// the original release date. Files are only read.
+// under the desktop rules ID3v2.2 and 2.4 too, and the year from the recording, the release or,
+// failing both, the original release date. Files are only read.
 
 #include "util/CollectionRules.h"
 
@@ -25,7 +25,7 @@ public:
     std::string TitleText, ArtistText, AlbumText;
     // 0 = no track number, not a number, or one outside 0-255.
     std::uint8_t TrackNo = 0;
-    // Under the desktop rules the first of TYER, TDRC, TORY and TDOR (a date as written).
+    // Under the desktop rules the first of TYER, TDRC, TDRL, TORY and TDOR (a date as written).
     std::string YearText, GenreText, CommentText;
 
     // True when the file's first 10 bytes could be read, tag or not; false when the file cannot
