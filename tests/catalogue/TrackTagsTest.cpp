@@ -6,6 +6,7 @@
 
 using namespace orbalon;
 using testing_support::TempDir;
+using namespace std::string_literals;
 
 namespace {
 
@@ -68,9 +69,49 @@ TEST(TrackTags, Id3v2FirstThenId3v1) {
     }
 }
 
+TEST(TrackTags, TheDesktopRulesReadEveryVersionAndFormatWithTheYear) {
+    const std::string flac = "fLaC\x84"s + "\0\0\x32"s + "\x06\0\0\0vendor"s + "\x02\0\0\0"s +
+                             "\x0D\0\0\0TITLE=Title 3"s + "\x0F\0\0\0DATE=1999-01-02"s + kAudio;
+    const std::string dated = Frame("TDRC", "2004-05");
+    const std::string id3v24Dated = "ID3\x04\0\0\0\0\0"s + static_cast<char>(dated.size()) + dated;
+    struct Case {
+        const char* what;
+        std::string name;
+        std::string file;
+        std::optional<TrackTag> classic, desktop;
+    } cases[] = {
+        {"ID3v2.3", "a.mp3", Id3v2(3, "Title 2", "7") + kAudio, TrackTag{7, "Title 2"},
+         TrackTag{7, "Title 2"}},
+        {"ID3v2.4", "a.mp3", Id3v2(4, "Title 2", "7/9") + kAudio + Id3v1("Title 1", 3),
+         TrackTag{0, ""}, TrackTag{7, "Title 2"}},
+        {"ID3v2.4 with a date", "a.mp3", id3v24Dated + kAudio, TrackTag{0, ""},
+         TrackTag{0, "", "2004"}},
+        {"ID3v1 only", "a.mp3", kAudio + Id3v1("Title 1", 3), TrackTag{3, "Title 1"},
+         TrackTag{3, "Title 1"}},
+        {"FLAC: untagged as MP3 under the classic rules", "a.flac", flac, std::nullopt,
+         TrackTag{0, "Title 3", "1999"}},
+        {"no tag", "a.mp3", kAudio, std::nullopt, std::nullopt},
+    };
+    for (const auto& c : cases) {
+        TempDir dir;
+        const std::string path = dir.write(c.name, c.file);
+        for (const auto& [rules, expected] : {std::pair{CollectionRules::Classic, c.classic},
+                                              {CollectionRules::Desktop, c.desktop}}) {
+            const auto tag = TrackTagReaderFor(rules)(path);
+            ASSERT_EQ(tag.has_value(), expected.has_value()) << c.what;
+            if (!tag)
+                continue;
+            EXPECT_EQ(tag->number, expected->number) << c.what;
+            EXPECT_EQ(tag->title, expected->title) << c.what;
+            EXPECT_EQ(tag->year, expected->year) << c.what;
+        }
+    }
+}
+
 TEST(TrackTags, AFileThatCannotBeOpenedIsUntagged) {
     TempDir dir;
     EXPECT_FALSE(ReadTrackTag(dir / "gone.mp3"));
+    EXPECT_FALSE(ReadTrackTagUnder(dir / "gone.flac", CollectionRules::Desktop));
 }
 
 TEST(TrackTags, AlbumFromTaggedFiles) {
