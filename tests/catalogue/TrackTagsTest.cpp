@@ -1,7 +1,10 @@
 #include "catalogue/TrackTags.h"
 
+#include "metadata/EmbeddedContent.h"
 #include "support/TempDir.h"
 
+#include <algorithm>
+#include <cstdio>
 #include <gtest/gtest.h>
 
 using namespace orbalon;
@@ -122,4 +125,90 @@ TEST(TrackTags, AlbumFromTaggedFiles) {
     const TrackList tracks = BuildTrackList(FolderListing(dir / "Album/"), ReadTrackTag);
     EXPECT_EQ(tracks.TrackNumbers, (std::vector<std::string>{"01", "2", "3"}));
     EXPECT_EQ(tracks.TrackTitles, (std::vector<std::string>{"c", "Second", "Third"}));
+}
+
+namespace {
+
+// The albums of the shared desktop music folder, one a line: the album folder, the year the album
+// shows ("-" for none), where its cover comes from, then its titles in the order shown.
+constexpr const char* kAlbumLines =
+    "import json, os, sys\n"
+    "root = sys.argv[1]\n"
+    "for a in json.load(sys.stdin)['albums']:\n"
+    "    parent = os.path.join(root, a['artist'], a['albumsFolder'])\n"
+    "    folder = [f for f in sorted(os.listdir(parent)) if f.endswith(a['album'])][0]\n"
+    "    print('\\t'.join([os.path.join(parent, folder), a['year'] or '-', a['cover'] or '-']"
+    " + [t[1] for t in a['tracks']]))\n";
+
+std::vector<std::vector<std::string>> DesktopMusicAlbums(const TempDir& dir) {
+    dir.write("lines.py", kAlbumLines);
+    const std::string command = "/usr/bin/python3 " + std::string(ORBALON_SOURCE_DIR) +
+                                "/tests/support/make-desktop-music.py " + (dir / "Music") +
+                                " 2>/dev/null | /usr/bin/python3 " + (dir / "lines.py") + " " +
+                                (dir / "Music");
+    FILE* pipe = popen(command.c_str(), "r");
+    std::vector<std::vector<std::string>> albums;
+    if (!pipe)
+        return albums;
+    char line[4096];
+    while (std::fgets(line, sizeof line, pipe)) {
+        std::vector<std::string> fields(1);
+        for (const char* c = line; *c && *c != '\n'; ++c)
+            if (*c == '\t')
+                fields.emplace_back();
+            else
+                fields.back().push_back(*c);
+        albums.push_back(std::move(fields));
+    }
+    pclose(pipe);
+    return albums;
+}
+
+bool IsTrackFile(const std::string& name) {
+    for (const std::string_view extension : {".mp3", ".flac", ".ogg", ".opus"})
+        if (name.ends_with(extension))
+            return true;
+    return false;
+}
+
+} // namespace
+
+// Every album of a music folder as today's tools make it: each track's title and the first
+// track's year and embedded cover, as the album should show them.
+TEST(TrackTags, TheDesktopMusicFolderShowsWhatItsToolsWrote) {
+    TempDir dir;
+    const auto albums = DesktopMusicAlbums(dir);
+    if (albums.empty())
+        GTEST_SKIP() << "python3 or the tools of the desktop music folder are not installed";
+    for (const auto& album : albums) {
+        ASSERT_GE(album.size(), 4u);
+        const std::string& folder = album[0];
+        std::vector<std::string> titles;
+        std::optional<TrackTag> first;
+        for (const auto& entry : ListFolder(folder)) {
+            const std::string& name = entry.name;
+            if (entry.kind != EntryKind::File || !IsTrackFile(name))
+                continue;
+            const auto tag = ReadTrackTagUnder(folder + "/" + name, CollectionRules::Desktop);
+            ASSERT_TRUE(tag) << folder << "/" << name;
+            titles.push_back(tag->title);
+            if (tag->title == album[3]) {
+                first = tag;
+                if (album[2] == "embedded") {
+                    EXPECT_TRUE(ReadEmbeddedPicture(folder + "/" + name)) << folder;
+                }
+            }
+        }
+        std::vector<std::string> expected(album.begin() + 3, album.end());
+        std::sort(titles.begin(), titles.end());
+        std::sort(expected.begin(), expected.end());
+        EXPECT_EQ(titles, expected) << folder;
+        ASSERT_TRUE(first) << folder;
+        // A year in the folder's name or the year index comes before the tag's.
+        const bool yearOfFolder = album[1] != "-" && folder.find(album[1]) != std::string::npos;
+        const bool yearIndexed = folder.find("Альбомы") != std::string::npos;
+        if (!yearOfFolder && !yearIndexed) {
+            EXPECT_EQ(first->year, album[1] == "-" ? "" : album[1]) << folder;
+        }
+    }
 }
