@@ -10,14 +10,6 @@ namespace orbalon {
 
 namespace {
 
-std::string LowerAscii(std::string_view text) {
-    std::string lower(text);
-    for (char& c : lower)
-        if (c >= 'A' && c <= 'Z')
-            c = static_cast<char>(c - 'A' + 'a');
-    return lower;
-}
-
 bool StartsWith(std::span<const std::uint8_t> data, std::string_view magic) {
     return data.size() >= magic.size() && AsChars(data.first(magic.size())) == magic;
 }
@@ -28,7 +20,7 @@ std::string MimeTypeOf(std::span<const std::uint8_t> data, std::string_view stat
         return "image/jpeg";
     if (StartsWith(data, "\x89PNG\r\n\x1A\n"))
         return "image/png";
-    return LowerAscii(stated);
+    return std::string(stated);
 }
 
 std::optional<EmbeddedPicture> Picture(std::uint32_t type, std::string_view statedMime,

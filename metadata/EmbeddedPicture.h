@@ -18,7 +18,7 @@ struct EmbeddedPicture {
     // The picture type of the tag formats: 3 is the front cover.
     std::uint32_t type = 0;
     // "image/jpeg" or "image/png" when the bytes show either (whatever the tag states), else
-    // the stated type in lower case ("image/gif", "" when none).
+    // the stated type as given ("image/gif", "" when none).
     std::string mimeType;
     std::vector<std::uint8_t> data;
 };

@@ -248,7 +248,7 @@ TEST(MetadataCorpusDesktop, EveryVersionReadsAsThePeersReadIt) {
         {"musicmetadata-discogs-id3v2.3.mp3", "1|Sinner's Prayer|2011", "image/jpeg 196091"},
         {"lofty-zero.mp3", "1|TempleOS Hymn Risen (Remix)|2017", "image/png 162356"},
         {"mp3parser-id3v2.3-ucs-2.mp3", "0|αβγ Title/songname/content description|",
-         "mime type 1 32"},
+         "MIME type 1 32"},
     };
     for (const auto& c : cases) {
         const std::string path = kCorpus + "/" + c.file;

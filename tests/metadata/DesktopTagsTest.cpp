@@ -3,6 +3,7 @@
 // classic rules reading the same bytes as before.
 
 #include "Mp3Builder.h"
+#include "PictureFixture.h"
 #include "metadata/ByteSource.h"
 #include "metadata/EmbeddedContent.h"
 #include "metadata/StreamInfo.h"
@@ -172,12 +173,6 @@ TEST(DesktopTags, Id3v2FramesOfEveryVersion) {
 
 namespace {
 
-using namespace std::string_view_literals;
-constexpr std::string_view kPng = "\x89\x50\x4E\x47\x0D\x0A\x1A\x0A\x00\x00\x00\x0D\x49\x48\x44\x52"
-                                  "\x00\x00\x00\x01\x00\x00\x00\x01\x08\x02\x00\x00\x00\x90\x77\x53"
-                                  "\xDE\x00\x00\x00\x0C\x49\x44\x41\x54\x78\x9C\x63\xF8\xCF\xC0\x00"
-                                  "\x00\x03\x01\x01\x00\xC9\xFE\x92\xEF\x00\x00\x00\x00\x49\x45\x4E"
-                                  "\x44\xAE\x42\x60\x82"sv;
 const std::string kJpeg = "\xFF\xD8\xFF\xE0 not a whole picture, but a JPEG's first bytes";
 
 std::string VorbisCommentBlock(const std::vector<std::string>& comments) {
@@ -301,7 +296,7 @@ TEST(DesktopTags, EmbeddedPicturesFrontCoverElseFirst) {
          std::pair{"image/png"s, std::string(kPng)}},
         {"ID3v2.4 stated type kept when the bytes show neither",
          Id3v2Tag(Frame24("APIC", "\0image/GIF\0\x03\0GIF89a"s), 4),
-         std::pair{"image/gif"s, "GIF89a"s}},
+         std::pair{"image/GIF"s, "GIF89a"s}},
         {"ID3v2.2 PIC", Id3v2Tag(Frame22("PIC", "\0JPG\x03\0"s + kJpeg), 2),
          std::pair{"image/jpeg"s, kJpeg}},
         {"a link to a file is no picture", Id3v2Tag(Frame22("PIC", "\0-->\x03\0cover.jpg"s), 2),

@@ -2,6 +2,7 @@
 // flac, oggenc, opusenc), read under the desktop rules: the fields, the front cover, the lyrics
 // and the stream. A tool that is not installed skips its cases, saying which.
 
+#include "PictureFixture.h"
 #include "metadata/EmbeddedContent.h"
 #include "metadata/StreamInfo.h"
 #include "metadata/TrackFields.h"
@@ -14,16 +15,10 @@
 #include <gtest/gtest.h>
 
 using namespace orbalon;
+using metadata_fixtures::kPng;
 using testing_support::TempDir;
 
 namespace {
-
-using namespace std::string_view_literals;
-constexpr std::string_view kPng = "\x89\x50\x4E\x47\x0D\x0A\x1A\x0A\x00\x00\x00\x0D\x49\x48\x44\x52"
-                                  "\x00\x00\x00\x01\x00\x00\x00\x01\x08\x02\x00\x00\x00\x90\x77\x53"
-                                  "\xDE\x00\x00\x00\x0C\x49\x44\x41\x54\x78\x9C\x63\xF8\xCF\xC0\x00"
-                                  "\x00\x03\x01\x01\x00\xC9\xFE\x92\xEF\x00\x00\x00\x00\x49\x45\x4E"
-                                  "\x44\xAE\x42\x60\x82"sv;
 
 // Debian's own Python, which python3-mutagen installs into.
 constexpr const char* kPython = "/usr/bin/python3";

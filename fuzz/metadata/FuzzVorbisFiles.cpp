@@ -1,4 +1,4 @@
-// An Ogg Vorbis or Opus file's pages: the fields, the stream, the pictures and the lyrics.
+// A FLAC or an Ogg file (Vorbis, Opus): the fields, the stream, the pictures and the lyrics.
 
 #include "metadata/ByteSource.h"
 #include "metadata/EmbeddedContent.h"
@@ -10,11 +10,13 @@
 #include <vector>
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-    if (size > 1 << 20)
+    if (size == 0 || size > 1 << 20)
         return 0;
-    // Every input is read as Ogg, so that the page walk is reached by more than the capture.
-    std::vector<std::uint8_t> file{'O', 'g', 'g', 'S'};
-    file.insert(file.end(), data, data + size);
+    // The first byte picks the container, whose marker is put in front, so that the walks are
+    // reached by more than the marker.
+    std::vector<std::uint8_t> file = data[0] & 1 ? std::vector<std::uint8_t>{'f', 'L', 'a', 'C'}
+                                                 : std::vector<std::uint8_t>{'O', 'g', 'g', 'S'};
+    file.insert(file.end(), data + 1, data + size);
     orbalon::MemoryBytes bytes(file);
     orbalon::ReadTrackFieldsFromBytes(bytes, orbalon::CollectionRules::Desktop);
     orbalon::ReadDesktopStreamInfo(bytes);
