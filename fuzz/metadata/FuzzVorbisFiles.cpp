@@ -5,8 +5,10 @@
 #include "metadata/StreamInfo.h"
 #include "metadata/TrackFields.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <span>
+#include <string_view>
 #include <vector>
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
