@@ -6,8 +6,9 @@
 // not read, it counts as a tag without texts), else the ID3v1 tag at its end. Under the desktop
 // rules a FLAC, Ogg Vorbis or Opus file's Vorbis comments come first, as the only tag such a
 // file has; an MP3 file's tags are read as under the classic rules, ID3v2.2 and 2.4 included.
-// Reading stays within the file's first kilobytes, its last 128 bytes, and for FLAC the blocks
-// before its pictures.
+// A read takes an MP3 file's first kilobyte and its last 128 bytes, a FLAC file's block headers up
+// to its comments, an Ogg file's first pages up to its comments (their first 64 KB); a picture in
+// a block or frame of its own is passed over, never read.
 
 #include "util/CollectionRules.h"
 
