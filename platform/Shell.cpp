@@ -180,22 +180,6 @@ bool StartOnTheSystem(const ShellCall& call) {
     return StartDetached(*path, argv);
 }
 
-// The run of backslashes at parameters[i]: before a quote each pair gives one backslash and an
-// odd one makes the quote literal; anywhere else they are literal. Returns where reading goes on.
-std::size_t TakeBackslashes(std::string_view parameters, std::size_t i, std::string& current) {
-    const std::size_t end = std::min(parameters.find_first_not_of('\\', i), parameters.size());
-    const std::size_t run = end - i;
-    if (end == parameters.size() || parameters[end] != '"') {
-        current.append(run, '\\');
-        return end;
-    }
-    current.append(run / 2, '\\');
-    if (run % 2 == 0)
-        return end;
-    current += '"';
-    return end + 1;
-}
-
 } // namespace
 
 ProgramStarter& SystemStarter() {
@@ -211,62 +195,8 @@ bool ShellOpenFolder(ProgramStarter& starter, std::string_view path) {
 }
 
 bool ShellExecuteProgram(ProgramStarter& starter, std::string_view program,
-                         std::string_view parameters) {
-    return starter.Start({std::string(program), SplitParameterString(parameters)});
-}
-
-std::vector<std::string> SplitParameterString(std::string_view parameters) {
-    std::vector<std::string> arguments;
-    std::string current;
-    bool inArgument = false;
-    bool inQuotes = false;
-    std::size_t i = 0;
-    while (i < parameters.size()) {
-        const char c = parameters[i];
-        if ((c == ' ' || c == '\t') && !inQuotes) {
-            if (inArgument)
-                arguments.push_back(std::exchange(current, {}));
-            inArgument = false;
-            ++i;
-            continue;
-        }
-        inArgument = true;
-        if (c == '\\') {
-            i = TakeBackslashes(parameters, i, current);
-        } else if (c == '"') {
-            if (inQuotes && i + 1 < parameters.size() && parameters[i + 1] == '"') {
-                current += '"';
-                i += 2;
-            } else {
-                inQuotes = !inQuotes;
-                ++i;
-            }
-        } else {
-            current += c;
-            ++i;
-        }
-    }
-    if (inArgument)
-        arguments.push_back(std::move(current));
-    return arguments;
-}
-
-std::string QuoteForParameterString(std::string_view name) {
-    std::string quoted = "\"";
-    std::size_t backslashes = 0;
-    for (const char c : name) {
-        if (c == '\\') {
-            ++backslashes;
-            continue;
-        }
-        // Backslashes count only before a quote: double them there, and escape the quote itself.
-        quoted.append(c == '"' ? 2 * backslashes + 1 : backslashes, '\\');
-        backslashes = 0;
-        quoted += c;
-    }
-    // Before the closing quote they would escape it: double them.
-    quoted.append(2 * backslashes, '\\');
-    return quoted + '"';
+                         std::vector<std::string> arguments) {
+    return starter.Start({std::string(program), std::move(arguments)});
 }
 
 } // namespace orbalon
