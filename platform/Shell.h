@@ -13,10 +13,8 @@
 
 namespace orbalon {
 
-// A program that may run with this user's rights: a regular executable file owned by the user or
-// by root and writable by no one else, in a folder (as named, and after links) owned by the user
-// or by root that no one else may write to. A world-writable folder never counts, sticky or not:
-// any user may plant a file of a name that is free there.
+// A program that may run with this user's rights, as OpenTrustedProgram finds it. Programs are
+// started only through the descriptor that check opened.
 bool IsTrustedProgram(const std::string& path);
 
 // The first trusted program of that name in a folder of PATH, as ShellExecuteProgram finds a

@@ -5,8 +5,9 @@
 
 namespace testing_support {
 
-// A fresh folder under the system's temporary folder, removed with everything in it when the
-// object goes. Paths it hands out are absolute and never end in '/'.
+// A fresh folder below the build tree's folder for them (never below the world-writable /tmp, so
+// that programs planted in it can be trusted), removed with everything in it when the object
+// goes. Paths it hands out are absolute and never end in '/'.
 class TempDir {
 public:
     TempDir();
