@@ -17,6 +17,8 @@ namespace {
 // (the other-user tests need that). What builds this file without one (the benchmarks, which
 // start no program) gets the system's temporary folder.
 std::string TempRoot() {
+    if (const char* root = std::getenv(kTempRootVariable))
+        return root;
 #ifdef ORBALON_TEST_TEMP_ROOT
     if (::mkdir(ORBALON_TEST_TEMP_ROOT, 0755) == 0)
         ::chmod(ORBALON_TEST_TEMP_ROOT, 0755);

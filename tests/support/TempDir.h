@@ -28,6 +28,10 @@ private:
     std::string path_;
 };
 
+// The environment variable that, when set, names the folder temporary folders are made in instead
+// (a test run as another user needs one that user may write to).
+inline constexpr const char* kTempRootVariable = "ORBALON_TEST_TEMP_ROOT";
+
 // The whole contents of a file; throws std::runtime_error when it cannot be read.
 std::string ReadWholeFile(const std::string& path);
 
