@@ -129,8 +129,9 @@ TEST_F(PlayerEngineTest, FadesOutThenStops) {
 // A gain that is no number would make every sample silence or noise, and would never compare
 // equal to itself, so that every listener would be told of a change each time it looked.
 TEST(PlayerEngineVolume, TakesNumbersOnlyAndTellsOnlyOfAChange) {
-    PlayerEngine engine;
+    // Outlives the engine, which tells of its end too.
     int changes = 0;
+    PlayerEngine engine;
     engine.run(std::make_unique<NullOutput>(), {.failed = {}, .changed = [&] { ++changes; }});
     const struct {
         double asked;
