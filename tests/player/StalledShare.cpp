@@ -1,37 +1,19 @@
 #include "StalledShare.h"
 
+#include "QuietProcess.h"
 #include "Waiting.h"
 
 #include <csignal>
 #include <cstdlib>
 #include <fcntl.h>
-#include <spawn.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 #include <vector>
 
-extern char** environ;
-
 namespace player_fixtures {
 
 namespace {
-
-pid_t Spawn(std::vector<std::string> argv) {
-    std::vector<char*> pointers;
-    for (auto& arg : argv)
-        pointers.push_back(arg.data());
-    pointers.push_back(nullptr);
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
-    posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
-    pid_t pid = -1;
-    const int failed =
-        posix_spawnp(&pid, argv[0].c_str(), &actions, nullptr, pointers.data(), environ);
-    posix_spawn_file_actions_destroy(&actions);
-    return failed ? -1 : pid;
-}
 
 dev_t DeviceOf(const std::string& path) {
     struct stat st {};
@@ -59,7 +41,7 @@ StalledShare::StalledShare(const std::string& source) {
     mountPoint_ = base_ + "/view";
     flag_ = base_ + "/stalled";
     ::mkdir(mountPoint_.c_str(), 0700);
-    server_ = Spawn({program, source, mountPoint_, "--flag", flag_});
+    server_ = SpawnQuietly({program, source, mountPoint_, "--flag", flag_});
     if (server_ < 0 || !WaitFor([&] { return Mounted(); }, std::chrono::seconds(10)))
         whyNot_ = "stallfs did not mount its view (is fusermount3 there?)";
 }
@@ -68,7 +50,7 @@ StalledShare::~StalledShare() {
     Answer();
     if (server_ > 0) {
         if (Mounted()) {
-            const pid_t unmount = Spawn({"fusermount3", "-u", "-z", mountPoint_});
+            const pid_t unmount = SpawnQuietly({"fusermount3", "-u", "-z", mountPoint_});
             if (unmount > 0)
                 ::waitpid(unmount, nullptr, 0);
         }
