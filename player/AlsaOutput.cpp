@@ -44,6 +44,7 @@ void AlsaOutput::fail() {
 }
 
 bool AlsaOutput::start(const AudioFormat& format) {
+    interrupted_ = false;
     stop();
     failure_.reset();
     started_ =
@@ -61,9 +62,8 @@ std::size_t AlsaOutput::write(std::span<const char> pcm) {
         return 0;
     const std::size_t pieceBytes =
         static_cast<std::size_t>(format_.rate / kPieceFramesPerSecond) * format_.bytesPerFrame();
-    const auto seen = interrupts_.load();
     std::size_t taken = 0;
-    while (taken < pcm.size() && interrupts_ == seen) {
+    while (taken < pcm.size() && !interrupted_.exchange(false)) {
         const std::size_t piece = std::min(pieceBytes, pcm.size() - taken);
         const std::size_t played =
             out123_play(handle_, const_cast<char*>(pcm.data() + taken), piece);
@@ -79,7 +79,7 @@ std::size_t AlsaOutput::write(std::span<const char> pcm) {
 }
 
 void AlsaOutput::interrupt() {
-    ++interrupts_;
+    interrupted_ = true;
 }
 
 void AlsaOutput::setPaused(bool paused) {
@@ -96,12 +96,12 @@ void AlsaOutput::setPaused(bool paused) {
 bool AlsaOutput::drain() {
     if (!started_)
         return !failure_;
-    const auto seen = interrupts_.load();
     const auto end =
         std::chrono::steady_clock::now() + std::chrono::duration<double>(kDeviceBufferSeconds);
-    while (interrupts_ == seen && std::chrono::steady_clock::now() < end)
+    bool cut = false;
+    while (!(cut = interrupted_.exchange(false)) && std::chrono::steady_clock::now() < end)
         std::this_thread::sleep_for(kDrainPoll);
-    if (interrupts_ == seen)
+    if (!cut)
         out123_drain(handle_);
     if (out123_errcode(handle_) != OUT123_OK)
         fail();

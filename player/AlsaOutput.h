@@ -42,8 +42,9 @@ private:
     out123_struct* handle_;
     bool started_ = false;
     std::optional<OutputFailure> failure_;
-    // Counts interrupt() calls; a write or drain ends when it changes.
-    std::atomic<std::uint64_t> interrupts_{0};
+    // Set by interrupt(), cleared by the write or drain it ends (or the next one, when none was
+    // waiting): an interrupt just before a write is not lost.
+    std::atomic<bool> interrupted_{false};
     std::atomic<long> rate_{44100};
     std::atomic<std::int64_t> writtenFrames_{0};
     AudioFormat format_;

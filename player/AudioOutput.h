@@ -50,8 +50,8 @@ public:
     // Drops what is queued and ends the stream.
     virtual void stop() = 0;
 
-    // Makes a write or drain that waits now return soon, so that a command is acted on at once.
-    // May come from any thread.
+    // Makes a write or drain that waits now return soon, or else the next one, so that a command
+    // is acted on at once even when it comes just before the wait. May come from any thread.
     virtual void interrupt() = 0;
     // Why the last start, write or drain failed; nothing while the stream is sound. A new start
     // clears it.

@@ -14,6 +14,7 @@ constexpr std::chrono::milliseconds kQueueLength{40};
 
 bool NullOutput::start(const AudioFormat& format) {
     std::lock_guard lock(mutex_);
+    interrupted_ = false;
     format_ = format;
     running_ = true;
     paused_ = false;
@@ -55,10 +56,10 @@ std::size_t NullOutput::write(std::span<const char> pcm) {
     const auto queueFrames = kQueueLength.count() * format_.rate / 1000;
     // Wait until the queue is short again. The sound is queued already, so a wait cut short
     // loses nothing.
-    const auto seen = interrupts_;
-    while (running_ && !paused_ && interrupts_ == seen &&
+    while (running_ && !paused_ && !interrupted_ &&
            writtenFrames_ - queueFrames > heardFramesAt(clock_.now()))
         clock_.waitUntil(wake_, lock, momentFrameIsHeard(writtenFrames_ - queueFrames));
+    interrupted_ = false;
     return pcm.size();
 }
 
@@ -74,10 +75,9 @@ void NullOutput::setPaused(bool paused) {
 
 bool NullOutput::drain() {
     std::unique_lock lock(mutex_);
-    const auto seen = interrupts_;
-    while (running_ && !paused_ && interrupts_ == seen &&
-           heardFramesAt(clock_.now()) < writtenFrames_)
+    while (running_ && !paused_ && !interrupted_ && heardFramesAt(clock_.now()) < writtenFrames_)
         clock_.waitUntil(wake_, lock, momentFrameIsHeard(writtenFrames_));
+    interrupted_ = false;
     return true;
 }
 
@@ -92,7 +92,7 @@ void NullOutput::stop() {
 
 void NullOutput::interrupt() {
     std::lock_guard lock(mutex_);
-    ++interrupts_;
+    interrupted_ = true;
     wake_.notify_all();
 }
 

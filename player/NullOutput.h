@@ -46,8 +46,9 @@ private:
     AudioFormat format_;
     bool running_ = false;
     bool paused_ = false;
-    // Counts interrupt() calls; a wait ends when it changes.
-    std::uint64_t interrupts_ = 0;
+    // Set by interrupt(), cleared by the wait it ends (or the next one, when none was waiting):
+    // an interrupt that comes just before a write is not lost.
+    bool interrupted_ = false;
     std::int64_t writtenFrames_ = 0;
     std::int64_t framesAtRestart_ = 0;
     TimePoint restartTime_;

@@ -334,12 +334,15 @@ void PlayerEngine::applySeek(std::unique_lock<std::mutex>& lock) {
     lock.lock();
     if (wanted != request_)
         return;
+    // Cut short by a command, the jump is made again on the next round.
+    if (!started) {
+        if (const auto failure = output_->failure())
+            outputFailed(*failure);
+        return;
+    }
     if (seekTo_ == target)
         seekTo_.reset();
     beginStreamAt(target);
-    if (!started)
-        if (const auto failure = output_->failure())
-            outputFailed(*failure);
 }
 
 void PlayerEngine::passOver() {

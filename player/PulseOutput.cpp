@@ -151,10 +151,13 @@ PulseOutput::~PulseOutput() {
 }
 
 template <typename Ready> bool PulseOutput::waitUntil(Ready ready) {
-    const auto seen = interrupts_;
     while (!ready()) {
+        if (interrupted_) {
+            interrupted_ = false;
+            return false;
+        }
         if (!stream_ || !PA_STREAM_IS_GOOD(pa_stream_get_state(stream_)) ||
-            ContextFailed(context_) || interrupts_ != seen || stalled())
+            ContextFailed(context_) || stalled())
             return false;
         pa_threaded_mainloop_wait(loop_);
     }
@@ -183,6 +186,9 @@ bool PulseOutput::start(const AudioFormat& format) {
     pa_threaded_mainloop_lock(loop_);
     dropStream();
     failure_.reset();
+    // A command that came before the start is the caller's to look at; one that comes while the
+    // stream is set up cuts it short.
+    interrupted_ = false;
     sampleFormat_ = {PA_SAMPLE_S16NE, static_cast<std::uint32_t>(format.rate),
                      static_cast<std::uint8_t>(format.channels)};
     writtenBytes_ = 0;
@@ -259,7 +265,7 @@ std::optional<OutputFailure> PulseOutput::failure() {
 
 void PulseOutput::interrupt() {
     pa_threaded_mainloop_lock(loop_);
-    ++interrupts_;
+    interrupted_ = true;
     pa_threaded_mainloop_signal(loop_, 0);
     pa_threaded_mainloop_unlock(loop_);
 }
@@ -286,15 +292,15 @@ bool PulseOutput::drain() {
     if (streamReady())
         if (pa_operation* op = pa_stream_trigger(stream_, nullptr, nullptr))
             pa_operation_unref(op);
-    const auto seen = interrupts_;
     const auto deadline = std::chrono::steady_clock::now() +
                           std::chrono::microseconds(writtenUs_ - heardLocked() + kDrainGraceUs);
-    while (streamReady() && !ContextFailed(context_) && !stalled() && interrupts_ == seen &&
+    while (streamReady() && !ContextFailed(context_) && !stalled() && !interrupted_ &&
            heardLocked() < writtenUs_ && std::chrono::steady_clock::now() < deadline) {
         pa_threaded_mainloop_unlock(loop_);
         std::this_thread::sleep_for(kDrainPoll);
         pa_threaded_mainloop_lock(loop_);
     }
+    interrupted_ = false;
     const bool heard = !checkFailed();
     pa_threaded_mainloop_unlock(loop_);
     return heard;

@@ -60,8 +60,9 @@ private:
     pa_threaded_mainloop* loop_;
     pa_context* context_;
     pa_stream* stream_ = nullptr;
-    // Counts interrupt() calls, under the main loop's lock.
-    std::uint64_t interrupts_ = 0;
+    // Set by interrupt() and cleared by the wait it ends (or the next one, when none was
+    // waiting), under the main loop's lock: an interrupt just before a write is not lost.
+    bool interrupted_ = false;
     // Under the main loop's lock.
     std::optional<OutputFailure> failure_;
     // The stream's format and how much of it has been written, for the end of a track.

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <fstream>
+#include <sys/wait.h>
 #include <vector>
 
 namespace player_fixtures {
@@ -28,6 +29,15 @@ std::vector<std::string> EncoderCommand(Encoding encoding, const std::string& in
         return {"opusenc", "--quiet", in, out};
     }
     return {};
+}
+
+// The program's exit status; -1 when it cannot be started (not installed).
+int RunQuietly(std::vector<std::string> command) {
+    const pid_t pid = SpawnQuietly(std::move(command));
+    int status = 0;
+    if (pid < 0 || waitpid(pid, &status, 0) != pid)
+        return -1;
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 }
 
 } // namespace

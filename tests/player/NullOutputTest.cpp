@@ -2,6 +2,7 @@
 
 #include "FakeSinkClock.h"
 
+#include <future>
 #include <gtest/gtest.h>
 #include <vector>
 
@@ -10,6 +11,7 @@ namespace {
 
 using namespace std::chrono_literals;
 using player_fixtures::FakeSinkClock;
+using player_fixtures::StillSinkClock;
 
 constexpr AudioFormat kFormat{8000, 2};
 
@@ -68,6 +70,29 @@ TEST(PlayerNullOutput, DrainsToTheLastFrameAtAnyRate) {
         sink.write(std::vector<char>(static_cast<std::size_t>(rate / 3) * format.bytesPerFrame()));
         sink.drain();
         EXPECT_EQ(sink.heardMicroseconds(), rate / 3 * 1'000'000 / rate) << rate;
+    }
+}
+
+// A command that comes between the engine's letting go of its lock and the sink's wait must still
+// end that wait: on a clock that never moves, nothing else would.
+TEST(PlayerNullOutput, AnInterruptJustBeforeAWaitEndsIt) {
+    StillSinkClock clock;
+    NullOutput sink(clock);
+    ASSERT_TRUE(sink.start(kFormat));
+    const std::vector<char> sound = Sound(200);
+    for (const bool drain : {false, true}) {
+        SCOPED_TRACE(drain ? "drain" : "write");
+        sink.interrupt();
+        auto wait = std::async(std::launch::async, [&] {
+            return drain ? sink.drain() : sink.write(sound) == sound.size();
+        });
+        const bool ended = wait.wait_for(10s) == std::future_status::ready;
+        if (!ended) {
+            // Let the wait go, so that the test can end.
+            sink.interrupt();
+            FAIL() << "the interrupt was lost";
+        }
+        EXPECT_TRUE(wait.get());
     }
 }
 

@@ -1,7 +1,7 @@
 #pragma once
 
-// Starting the tools the player's tests lean on (encoders, a FUSE view, fusermount3), found on
-// PATH, with their standard input and output on /dev/null.
+// Starting the helper programs the player's tests need (encoders, file system views), with
+// nothing on their standard input and output.
 
 #include <string>
 #include <sys/types.h>
@@ -9,10 +9,7 @@
 
 namespace player_fixtures {
 
-// The started process, or -1 when it cannot be started (not installed).
-pid_t SpawnQuietly(std::vector<std::string> command);
-
-// Runs the command to its end; its exit status, or -1 when it cannot be started.
-int RunQuietly(std::vector<std::string> command);
+// Starts argv[0], looked up on PATH, with argv; -1 when it cannot be started (not installed).
+pid_t SpawnQuietly(std::vector<std::string> argv);
 
 } // namespace player_fixtures

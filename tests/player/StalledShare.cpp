@@ -50,7 +50,9 @@ StalledShare::~StalledShare() {
     Answer();
     if (server_ > 0) {
         if (Mounted()) {
-            RunQuietly({"fusermount3", "-u", "-z", mountPoint_});
+            const pid_t unmount = SpawnQuietly({"fusermount3", "-u", "-z", mountPoint_});
+            if (unmount > 0)
+                ::waitpid(unmount, nullptr, 0);
         }
         if (!WaitFor([&] { return ::waitpid(server_, nullptr, WNOHANG) == server_; })) {
             ::kill(server_, SIGKILL);
