@@ -3,13 +3,7 @@
 #include "app/DM_Button.h"
 #include "app/EventDispatch.h"
 #include "app/TextLabel.h"
-#include "metadata/ID3v1.h"
-#include "metadata/MP3Info.h"
 #include "platform/Clock.h"
-#include "platform/IniFile.h"
-#include "platform/MessageBox.h"
-#include "platform/Registry.h"
-#include "playback/WinAmp.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -100,7 +94,8 @@ template <typename Handler> auto TForm1::Guarded(Handler handler) {
 }
 
 TForm1::TForm1(const WindowServices& services, ProgramFolders folders, QWidget* parent)
-    : QWidget(parent), Folders(std::move(folders)), clock_(services.clock), shell_(services.shell) {
+    : QWidget(parent), session_(services, std::move(folders), ORBALON_INSTALLED_PLAYER),
+      clock_(services.clock) {
     CreateControls();
     BindEvents();
     // As the framework does for a creation event: an error is shown, and the window still opens.
@@ -154,7 +149,7 @@ void TForm1::CreateControls() {
     NormalBtnImage = Place(new QLabel(this), "NormalBtnImage", 545, 80, 215, 40);
     NormalBtnImage->setPixmap(QPixmap(":/NormalButtons.png"));
     NormalBtnImage->hide();
-    ButtonsImage = Place(new CommandStrip(this, {[this] { return Play.LastAltState; },
+    ButtonsImage = Place(new CommandStrip(this, {[this] { return session_.AltHeld(); },
                                                  [this](int cell) { StripCellPress(cell); }}),
                          "ButtonsImage", 224, 361, 215, 39);
     ButtonsImage->setMouseTracking(true);
@@ -249,11 +244,6 @@ void TForm1::CreateControls() {
     Timer2->start();
     ButtonsHintTimer->start();
 
-    WinAmp = std::make_unique<TWinAmpControl>();
-    WinAmp->SetWinAmpClassName(std::string(kWinAmpClassName));
-    mp3Tag1 = std::make_unique<Tmp3Tag>();
-    MP3Info1 = std::make_unique<TMP3Info>();
-
     // The focus order of the windowed controls; the info box and the time panel are in it too but
     // never take the focus, so the chain links the others around them.
     QWidget::setTabOrder(MainBox, AlbumBox);
@@ -290,10 +280,13 @@ void TForm1::BindEvents() {
             TracksList->currentItem()->setSelected(true);
     });
     connect(TracksList, &QListWidget::itemDoubleClicked, this,
-            Guarded([this] { TracksListDblClick(); }));
-    connect(DM_Button1, &TDM_Button::clicked, this, Guarded([this] { xpButton1Click(); }));
-    connect(DM_Button2, &TDM_Button::clicked, this, Guarded([this] { Button2Click(); }));
-    connect(DM_Button3, &TDM_Button::clicked, this, Guarded([this] { Button3Click(); }));
+            Guarded([this] { Command(StripCommand::Selected); }));
+    const std::pair<TDM_Button*, MediaFolder> media[] = {{DM_Button1, MediaFolder::Slides},
+                                                         {DM_Button2, MediaFolder::Clips},
+                                                         {DM_Button3, MediaFolder::Others}};
+    for (const auto& [button, kind] : media)
+        connect(button, &TDM_Button::clicked, this,
+                Guarded([this, kind = kind] { session_.OpenMedia(kind); }));
     connect(Timer1, &QTimer::timeout, this, Guarded([this] { Timer1Timer(); }));
     connect(Timer2, &QTimer::timeout, this, Guarded([this] { Timer2Timer(); }));
     connect(ButtonsHintTimer, &QTimer::timeout, this, Guarded([this] { ButtonsHintTimerTimer(); }));
@@ -304,7 +297,6 @@ void TForm1::BindEvents() {
 }
 
 void TForm1::FormCreate() {
-    Memo1Texts = LyricsCollection::LoadFromFile(Folders.ProgramDir + "texts.dat");
     Random.seed(static_cast<std::uint32_t>(static_cast<std::int64_t>(clock_.Now() * kMsPerDay)));
     QPalette tips = QToolTip::palette();
     tips.setColor(QPalette::ToolTipBase, QColor(255, 255, 0));
@@ -313,33 +305,7 @@ void TForm1::FormCreate() {
     SetBackground(Panel2, palette().color(QPalette::Window));
     Strip.HoverIndex = 0;
     FormResize();
-    ReadSettings();
-    LocatePlayer();
-    FillArtists();
-    if (MainBox->count() > 0) {
-        MainBox->setCurrentIndex(0);
-        MainBoxChange();
-    } else {
-        // Adding the first entry selects it and puts its text in the field: the sample name is
-        // taken before.
-        const QString sample = MainBox->currentText();
-        MainBox->addItem(QString::fromUtf8("Исполнители не обнаружены!"));
-        MainBox->setCurrentIndex(-1);
-        MainBox->setEditText(sample.isEmpty() ? QString::fromUtf8("Исполнитель") : sample);
-    }
-}
-
-void TForm1::ReadSettings() {
-    const IniFile ini(Folders.ProgramDir + "config.ini");
-    const ConfigValues config = ReadConfig(ini, Folders, TIni);
-    setWindowTitle(QString::fromStdString(config.Title));
-    WinAmp->SetCloseWinAmpOnExit(config.CloseWinAmpOnExit);
-}
-
-void TForm1::LocatePlayer() {
-    Registry registry(RegistryFilePath());
-    if (!LocateWinAmp(registry, {Folders.ExeDir, ORBALON_INSTALLED_PLAYER}, TIni))
-        ShowMessageBox(kWinAmpMissingMessage);
+    Render(session_.Start(CoverSizeNow()));
 }
 
 void TForm1::ApplyAnchors(int d) {
@@ -424,14 +390,11 @@ void TForm1::DispatchKey(QObject* watched, QEvent* event) {
     Qt::KeyboardModifiers shift = key->modifiers();
     if (key->key() == Qt::Key_Alt)
         shift.setFlag(Qt::AltModifier, event->type() == QEvent::KeyPress);
-    if (event->type() == QEvent::KeyPress)
-        FormKeyDown(shift);
-    else
-        FormKeyUp(shift);
+    session_.AltKey(shift.testFlag(Qt::AltModifier));
     ButtonsImage->AltStateSeen();
     if (watched == TracksList && event->type() == QEvent::KeyPress && IsEnterKey(*key) &&
         !key->isAutoRepeat())
-        TracksListDblClick();
+        Command(StripCommand::Selected);
 }
 
 void TForm1::DispatchMouseMove(QObject* watched, QEvent* event) {

@@ -1,6 +1,6 @@
 // The skin's handlers: the command strip's pointer and timer events (hover highlighting, the
-// delayed caption box, the commands run on release), its painting, the window's paint, size check
-// and layout pass, and the three media-folder buttons.
+// delayed caption box, the commands run on release), its painting, and the window's paint, size
+// check and layout pass.
 //
 // The strip paints inside the window's paint on its surface; outside it, a paint call has the
 // window repaint its rectangle at once, and the paint then draws the strip as Strip stands.
@@ -9,7 +9,6 @@
 #include "app/EventDispatch.h"
 #include "app/Main.h"
 #include "platform/Clock.h"
-#include "skin/MediaFolders.h"
 #include "skin/NoiseTile.h"
 #include "skin/StripGeometry.h"
 #include "skin/WindowLayout.h"
@@ -73,41 +72,14 @@ void TForm1::ButtonsImageMouseMove(Qt::KeyboardModifiers shift, int x, int y) {
 }
 
 void TForm1::ButtonsImageMouseUp(Qt::MouseButton, Qt::KeyboardModifiers, int x, int y) {
-    switch (StripCommandAt(x, y)) {
-    case StripCommand::None:
-        break;
-    case StripCommand::Previous:
-        SPeedButton6Click();
-        break;
-    case StripCommand::Selected:
-        PlayActionExecute();
-        break;
-    case StripCommand::WholeAlbum:
-        SpeedButton2Click();
-        break;
-    case StripCommand::Checked:
-        SpeedButton3Click();
-        break;
-    case StripCommand::Pause:
-        SPeedButton4Click();
-        break;
-    case StripCommand::Stop:
-        SPeedButton5Click();
-        break;
-    case StripCommand::Next:
-        SPeedButton7Click();
-        break;
-    }
+    Command(StripCommandAt(x, y));
 }
 
-// The add mode follows the Alt key, not the click: the command runs with it off, as a click does
-// while Alt is up.
 void TForm1::StripCellPress(int cell) {
     const QPoint centre = ButtonsImage->CellRect(cell).center();
-    const bool addMode = std::exchange(Play.AddMode, false);
-    RunHandler(
-        [&] { ButtonsImageMouseUp(Qt::LeftButton, Qt::NoModifier, centre.x(), centre.y()); });
-    Play.AddMode = addMode;
+    RunHandler([&] {
+        Render(session_.PressCell(StripCommandAt(centre.x(), centre.y()), CurrentInput()));
+    });
 }
 
 void TForm1::FormMouseMove(Qt::KeyboardModifiers, int, int) {
@@ -219,20 +191,6 @@ void TForm1::FormResize() {
     LayOutForm(layout);
     for (const auto& [control, place] : controls)
         SetPlace(control, *place);
-}
-
-// --- The media-folder buttons ----------------------------------------------------------------
-
-void TForm1::xpButton1Click() {
-    OpenMediaFolder(shell_, MediaFolder::Slides, TIni.ArtistDir, TIni.ImagesDir);
-}
-
-void TForm1::Button2Click() {
-    OpenMediaFolder(shell_, MediaFolder::Clips, TIni.ArtistDir, TIni.VideoDir);
-}
-
-void TForm1::Button3Click() {
-    OpenMediaFolder(shell_, MediaFolder::Others, TIni.ArtistDir, TIni.OthersDir);
 }
 
 } // namespace orbalon

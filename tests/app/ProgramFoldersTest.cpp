@@ -2,7 +2,7 @@
 // described by a table: nothing here looks at the real home folder or executable.
 
 #include "app/ProgramArguments.h"
-#include "app/Settings.h"
+#include "session/Settings.h"
 #include "platform/IniFile.h"
 #include "platform/ProgramDir.h"
 #include "support/TempDir.h"

@@ -1,4 +1,4 @@
-#include "app/Settings.h"
+#include "session/Settings.h"
 
 #include "platform/IniFile.h"
 #include "platform/Registry.h"

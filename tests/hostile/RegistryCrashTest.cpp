@@ -1,7 +1,7 @@
 // The option file under writers that are killed in the middle of a write, and under two program
 // starts at once: what is left is always a whole file that holds the option key.
 
-#include "app/Settings.h"
+#include "session/Settings.h"
 #include "platform/Registry.h"
 #include "platform/ScopedEnv.h"
 #include "support/TempDir.h"

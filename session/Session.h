@@ -1,0 +1,144 @@
+#pragma once
+
+// One run of the program as the user browses and plays: the settings as read, the artists, the
+// album index of the chosen artist, the album being shown with its lyrics folder, the texts.dat
+// collection, the add mode and the track queue, and the player control. The window forwards each
+// user event as one call, with what its controls show at that moment (the chooser texts, the
+// track list's selection and check marks), and shows the view record the call returns. The
+// browsing chain lives here: an artist chosen shows its first album, an album shown selects its
+// first track, a track selected shows its lyrics and then the information panel, and the
+// position display follows the artist at once.
+
+#include "catalogue/AlbumIndex.h"
+#include "catalogue/LyricsLookup.h"
+#include "catalogue/TrackList.h"
+#include "platform/ProgramDir.h"
+#include "playback/PlayModes.h"
+#include "playback/QueueDelivery.h"
+#include "playback/WinAmp.h"
+#include "session/Settings.h"
+#include "session/WindowView.h"
+#include "skin/MediaFolders.h"
+#include "skin/StripGeometry.h"
+
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace orbalon {
+
+class Clock;
+class ProgramStarter;
+
+// What the session reaches outside itself through: the clock of the waits, and the shell that
+// starts the player and the file manager. Both must outlive the session.
+struct SessionServices {
+    const Clock& clock;
+    ProgramStarter& shell;
+};
+
+// A chooser as the user left it: the entry selected (-1 for none) and the text in its field,
+// which may have been edited into something else.
+struct ChooserPick {
+    int index = -1;
+    std::string text;
+};
+
+// The size the album cover is shown at.
+struct CoverSize {
+    int width = 1;
+    int height = 1;
+};
+
+// The track list and the album chooser as a command finds them: the selected entry (-1 for
+// none), a check mark per entry, and the album chooser's text (an album's own playlist may be
+// named after it).
+struct CommandInput {
+    int selected = -1;
+    std::vector<bool> checked;
+    std::string albumText;
+};
+
+class Session {
+public:
+    Session(const SessionServices& services, ProgramFolders folders, std::string installedPlayer);
+
+    // Start-up: texts.dat, config.ini, the option file and the player's place, the artists, and
+    // the first artist shown. Tells the user when no player is found.
+    WindowView Start(CoverSize cover);
+
+    // The artist chooser's change: the artist's album index and its first album.
+    WindowView ChooseArtist(const ChooserPick& pick, CoverSize cover);
+    // The album chooser's change: cover, year, tracks, and the first track selected.
+    WindowView ChooseAlbum(const ChooserPick& pick, CoverSize cover);
+    // A track selected in the list: its lyrics, then the information panel.
+    WindowView SelectTrack(int row);
+
+    // A key event's Alt state: the add mode follows the key.
+    void AltKey(bool altDown);
+    bool AltHeld() const { return Play.LastAltState; }
+
+    // The play commands, one per strip cell; PlaySelected is also the list's double click.
+    WindowView RunCommand(StripCommand command, const CommandInput& input);
+    // An assistive tool's press on a strip cell: the command as a click runs it with Alt up.
+    WindowView PressCell(StripCommand command, const CommandInput& input);
+    // One tick of the waiting track queue.
+    WindowView QueueTick(const CommandInput& input);
+    // The position display's refresh, with the artist chooser's text.
+    WindowView PositionTick(const std::string& artistText);
+
+    // One of the media-folder buttons: the artist's folder of that kind, or the message.
+    void OpenMedia(MediaFolder kind);
+
+    const SettingsRecord& Settings() const { return TIni; }
+
+private:
+    friend class SessionProbe; // the tests' view of the records
+
+    std::optional<std::string> TrackPath(int index) const;
+    WindowView AlbumsOf(const std::string& artistFolder, CoverSize cover);
+    WindowView ShowAlbum(std::size_t album, CoverSize cover);
+    WindowView ShowTrack(std::size_t row);
+    InfoPart TrackInfo(std::size_t row) const;
+
+    void OpenInWinAmp(const std::string& fileName);
+    void AddToWinAmp(const std::string& fileName);
+    bool WinAmpFound();
+    WindowView PlaySelected(int selected);
+    WindowView PlayFromHere(std::optional<int> row);
+    WindowView Previous(const CommandInput& input);
+    WindowView Next(const CommandInput& input);
+    void Pause();
+    void Stop();
+    WindowView WholeAlbum(const CommandInput& input);
+    WindowView Checked(const CommandInput& input);
+    void PlayAlbumPlaylist(const std::string& path);
+    WindowView StartTrackQueue(const CommandInput& input);
+    void StartPlayerForQueue();
+
+    const Clock& clock_;
+    ProgramStarter& shell_;
+    const ProgramFolders Folders;
+    const std::string InstalledPlayer;
+
+    SettingsRecord TIni;
+    std::vector<std::string> ArtistFolders; // parallel to the artist chooser's entries
+    std::vector<std::string> ArtistEntries;
+    AlbumIndex Albums;
+    std::vector<std::string> AlbumEntries; // parallel to Albums.AlbumFolders
+    TrackList Tracks;
+    // The shown album's lyrics folder, listed once for all its tracks; nothing without tracks.
+    std::optional<FolderListing> AlbumLyrics;
+    LyricsCollection Memo1Texts;
+
+    TWinAmpControl WinAmp;
+    PlayMode Play;
+    QueueSettings Queue;
+    // What a player that stopped answering during a run did not get, for the next one.
+    std::optional<QueueDelivery> HeldQueue;
+    // A player was started for the waiting queue since the last one was found hung (a player
+    // started while a hung one stands only hands its command line to that one).
+    bool QueuePlayerStarted = false;
+};
+
+} // namespace orbalon

@@ -1,0 +1,32 @@
+#pragma once
+
+// The tests' view of a session: the records they set up or look at, and the steps of the play
+// commands they run alone. The session grants it access; the program never uses it.
+
+#include "session/Session.h"
+
+#include <optional>
+#include <string>
+
+namespace orbalon {
+
+class SessionProbe {
+public:
+    explicit SessionProbe(Session& s)
+        : session(s), TIni(s.TIni), WinAmp(s.WinAmp), AddMode(s.Play.AddMode),
+          QueueCheckedOnly(s.Queue.QueueCheckedOnly), QueueAppend(s.Queue.QueueAppend) {}
+
+    Session& session;
+    SettingsRecord& TIni;
+    TWinAmpControl& WinAmp;
+    bool& AddMode;
+    bool& QueueCheckedOnly;
+    const bool& QueueAppend;
+
+    bool WinAmpFound() { return session.WinAmpFound(); }
+    void AddToWinAmp(const std::string& fileName) { session.AddToWinAmp(fileName); }
+    void PlayAlbumPlaylist(const std::string& path) { session.PlayAlbumPlaylist(path); }
+    std::optional<std::string> TrackPath(int index) const { return session.TrackPath(index); }
+};
+
+} // namespace orbalon
