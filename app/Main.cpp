@@ -94,7 +94,11 @@ template <typename Handler> auto TForm1::Guarded(Handler handler) {
 }
 
 TForm1::TForm1(const WindowServices& services, ProgramFolders folders, QWidget* parent)
-    : QWidget(parent), session_(services, std::move(folders), ORBALON_INSTALLED_PLAYER),
+    : QWidget(parent), session_(services, std::move(folders), ORBALON_INSTALLED_PLAYER,
+                                [this] {
+                                    QMetaObject::invokeMethod(
+                                        this, [this] { ShowArrivedReads(); }, Qt::QueuedConnection);
+                                }),
       clock_(services.clock) {
     CreateControls();
     BindEvents();
@@ -110,6 +114,12 @@ TForm1::~TForm1() {
         QObject::disconnect(sender, nullptr, this, nullptr);
     QObject::disconnect(MainBox->lineEdit(), nullptr, this, nullptr);
     QObject::disconnect(AlbumBox->lineEdit(), nullptr, this, nullptr);
+}
+
+// Called on the session's read threads: the reads are shown on the window's own, from its event
+// loop, and never once the window has gone.
+void TForm1::ShowArrivedReads() {
+    RunHandler([this] { Render(session_.ArrivedReads()); });
 }
 
 void TForm1::CreateControls() {

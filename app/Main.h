@@ -69,6 +69,7 @@ private:
     void Command(StripCommand command);
     void Timer1Timer();
     void Timer2Timer();
+    void ShowArrivedReads();
     CommandInput CurrentInput() const;
     CoverSize CoverSizeNow() const;
 

@@ -3,6 +3,7 @@
 
 #include "app/DM_Button.h"
 #include "app/Main.h"
+#include "platform/MessageBox.h"
 
 #include <QComboBox>
 #include <QImage>
@@ -74,6 +75,8 @@ void TForm1::Render(const WindowView& view) {
         Timer1->start();
     else if (view.queue == QueueTimer::Stop)
         Timer1->stop();
+    for (const std::string& error : view.errors)
+        ShowMessageBox(error);
 }
 
 void TForm1::RenderArtists(const ArtistsPart& artists) {
@@ -128,6 +131,8 @@ void TForm1::RenderInfo(const InfoPart& info) {
     }
     SetCaption(TrackNameLabel, info.title);
     SetCaption(TrackNumberLabel, info.number);
+    if (info.keepFileData)
+        return;
     SetCaption(MPEGverLabel, info.mpegVersion);
     SetCaption(FrequencyLabel, info.frequency);
     SetCaption(BitRateLabel, info.bitRate);

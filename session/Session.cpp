@@ -1,6 +1,5 @@
 #include "session/Session.h"
 
-#include "catalogue/AlbumReading.h"
 #include "catalogue/FolderScan.h"
 #include "catalogue/LyricsFiles.h"
 #include "metadata/MP3Info.h"
@@ -14,6 +13,7 @@
 #include "playback/Playlists.h"
 #include "util/TextCodec.h"
 
+#include <exception>
 #include <utility>
 
 namespace orbalon {
@@ -47,7 +47,8 @@ std::optional<std::size_t> ChosenAlbum(const ChooserPick& pick,
     return static_cast<std::size_t>(pick.index);
 }
 
-// The later view's parts replace the earlier one's; the queue's timer keeps the last word.
+// The later view's parts replace the earlier one's; the queue's timer keeps the last word, and
+// the errors add up.
 void Merge(WindowView& into, WindowView&& later) {
     auto take = [](auto& to, auto& from) {
         if (from)
@@ -63,18 +64,40 @@ void Merge(WindowView& into, WindowView&& later) {
     take(into.position, later.position);
     if (later.queue != QueueTimer::Unchanged)
         into.queue = later.queue;
+    for (std::string& error : later.errors)
+        into.errors.push_back(std::move(error));
+}
+
+// The text the user is told, as for an error that escapes an event.
+std::string ErrorText(const std::exception_ptr& error) {
+    try {
+        std::rethrow_exception(error);
+    } catch (const std::exception& e) {
+        return e.what();
+    } catch (...) {
+        return "Unknown error.";
+    }
 }
 
 } // namespace
 
+// What the reads of one selected track bring back: the lyrics file's lines (nothing when there
+// is none), and the frame header, or the error reading it met.
+struct Session::TrackReading {
+    std::optional<std::vector<std::string>> lyricsFile;
+    std::optional<TMP3Info> header;
+    std::exception_ptr headerError;
+};
+
 Session::Session(const SessionServices& services, ProgramFolders folders,
-                 std::string installedPlayer)
+                 std::string installedPlayer, std::function<void()> wake)
     : clock_(services.clock), shell_(services.shell), Folders(std::move(folders)),
-      InstalledPlayer(std::move(installedPlayer)) {
+      InstalledPlayer(std::move(installedPlayer)), reads_(services.readsInFlight, std::move(wake)) {
     WinAmp.SetWinAmpClassName(std::string(kWinAmpClassName));
 }
 
 WindowView Session::Start(CoverSize cover) {
+    cover_ = cover;
     Memo1Texts = LyricsCollection::LoadFromFile(Folders.ProgramDir + "texts.dat");
     const IniFile ini(Folders.ProgramDir + "config.ini");
     const ConfigValues config = ReadConfig(ini, Folders, TIni);
@@ -82,100 +105,178 @@ WindowView Session::Start(CoverSize cover) {
     Registry registry(RegistryFilePath());
     if (!LocateWinAmp(registry, {Folders.ExeDir, InstalledPlayer}, TIni))
         ShowMessageBox(kWinAmpMissingMessage);
+    WindowView view;
+    view.caption = config.Title;
+    ReadArtists();
+    return Settled(std::move(view));
+}
 
-    ArtistFolders = SubFolders(CollectionRoot(Folders.ProgramDir, TIni.MainDir));
+WindowView Session::Settled(WindowView view) {
+    Merge(view, ArrivedReads());
+    return view;
+}
+
+// Each arrival may start the next read of the chain; with reads on the session's own thread
+// that one has arrived too by the time the loop looks again.
+WindowView Session::ArrivedReads() {
+    for (std::vector<ReadPool::Done> done = reads_.TakeDone(); !done.empty();
+         done = reads_.TakeDone()) {
+        for (ReadPool::Done& arrival : done) {
+            try {
+                arrival();
+            } catch (...) {
+                arrived_.errors.push_back(ErrorText(std::current_exception()));
+            }
+        }
+    }
+    return std::exchange(arrived_, {});
+}
+
+void Session::ReadArtists() {
+    reads_.Post([this, root = CollectionRoot(Folders.ProgramDir, TIni.MainDir)] {
+        return [this, folders = SubFolders(root)]() mutable { ArtistsArrived(std::move(folders)); };
+    });
+}
+
+void Session::ArtistsArrived(std::vector<std::string> folders) {
+    ArtistFolders = std::move(folders);
     ArtistEntries.clear();
     for (const std::string& folder : ArtistFolders)
         ArtistEntries.push_back(DecodeText(folder));
-
-    WindowView view;
-    view.caption = config.Title;
-    view.artists = ArtistsPart{ArtistEntries, kNoArtists, kSampleArtist};
+    arrived_.artists = ArtistsPart{ArtistEntries, kNoArtists, kSampleArtist};
     if (!ArtistEntries.empty())
-        Merge(view, ChooseArtist({0, ArtistEntries.front()}, cover));
-    return view;
+        Merge(arrived_, ArtistChosen({0, ArtistEntries.front()}));
 }
 
 WindowView Session::ChooseArtist(const ChooserPick& pick, CoverSize cover) {
-    WindowView view = AlbumsOf(ChosenFolder(pick, ArtistEntries, ArtistFolders), cover);
-    Merge(view, PositionTick(pick.text));
-    return view;
+    cover_ = cover;
+    return Settled(ArtistChosen(pick));
 }
 
-WindowView Session::AlbumsOf(const std::string& artistFolder, CoverSize cover) {
-    TIni.ArtistDir = CollectionRoot(Folders.ProgramDir, TIni.MainDir) + "/" + artistFolder;
-    Albums = BuildAlbumIndex(TIni.ArtistDir, TIni.MusicDir,
-                             {TIni.VideoDir, TIni.ImagesDir, TIni.OthersDir});
+// The album index of the artist and the media folders are read; the position display follows
+// the artist at once.
+WindowView Session::ArtistChosen(const ChooserPick& pick) {
+    const std::uint64_t read = ++artistRead_;
+    ++albumRead_;
+    ++trackRead_;
+    std::string artistDir = CollectionRoot(Folders.ProgramDir, TIni.MainDir) + "/" +
+                            ChosenFolder(pick, ArtistEntries, ArtistFolders);
+    reads_.Post([this, read, artistDir = std::move(artistDir), music = TIni.MusicDir,
+                 video = TIni.VideoDir, images = TIni.ImagesDir, others = TIni.OthersDir] {
+        AlbumIndex albums = BuildAlbumIndex(artistDir, music, {video, images, others});
+        const bool media = MediaButtonsVisible(artistDir, video, images, others);
+        return [this, read, artistDir, albums = std::move(albums), media]() mutable {
+            AlbumsArrived(read, std::move(artistDir), std::move(albums), media);
+        };
+    });
+    return PositionTick(pick.text);
+}
+
+void Session::AlbumsArrived(std::uint64_t read, std::string artistDir, AlbumIndex albums,
+                            bool media) {
+    if (read != artistRead_)
+        return;
+    TIni.ArtistDir = std::move(artistDir);
+    Albums = std::move(albums);
     AlbumEntries = Albums.ChooserEntries();
-    WindowView view;
-    view.albums = AlbumsPart{AlbumEntries, MediaButtonsVisible(TIni.ArtistDir, TIni.VideoDir,
-                                                               TIni.ImagesDir, TIni.OthersDir)};
+    arrived_.albums = AlbumsPart{AlbumEntries, media};
     if (!AlbumEntries.empty())
-        Merge(view, ShowAlbum(0, cover));
-    return view;
+        AlbumChosen(0);
 }
 
 WindowView Session::ChooseAlbum(const ChooserPick& pick, CoverSize cover) {
+    cover_ = cover;
     const std::optional<std::size_t> album = ChosenAlbum(pick, AlbumEntries);
-    if (!album || *album >= Albums.AlbumFolders.size())
-        return {};
-    return ShowAlbum(*album, cover);
+    if (album && *album < Albums.AlbumFolders.size())
+        AlbumChosen(*album);
+    return Settled({});
 }
 
-WindowView Session::ShowAlbum(std::size_t album, CoverSize cover) {
+void Session::AlbumChosen(std::size_t album) {
+    const std::uint64_t read = ++albumRead_;
+    ++trackRead_;
     const std::string& folder = Albums.AlbumFolders[album];
-    TIni.AlbumDir = AlbumsFolder(TIni.ArtistDir, TIni.MusicDir) + "/" + folder + "/";
-    AlbumReading reading =
-        ReadAlbum({TIni.AlbumDir, folder, TIni.TextsDir, cover.width, cover.height});
+    AlbumRequest request{AlbumsFolder(TIni.ArtistDir, TIni.MusicDir) + "/" + folder + "/", folder,
+                         TIni.TextsDir, cover_.width, cover_.height};
+    reads_.Post([this, read, request = std::move(request), year = Albums.AlbumYears[album]] {
+        return
+            [this, read, albumDir = request.albumDir, reading = ReadAlbum(request),
+             year]() mutable { AlbumArrived(read, std::move(albumDir), std::move(reading), year); };
+    });
+}
+
+void Session::AlbumArrived(std::uint64_t read, std::string albumDir, AlbumReading reading,
+                           const std::string& year) {
+    if (read != albumRead_)
+        return;
+    TIni.AlbumDir = std::move(albumDir);
     Tracks = std::move(reading.tracks);
     AlbumLyrics = std::move(reading.lyrics);
-    WindowView view;
-    view.album = AlbumPart{std::move(reading.cover), "Год выпуска: " + Albums.AlbumYears[album],
-                           std::move(reading.lines)};
-    if (!view.album->lines.empty())
-        Merge(view, SelectTrack(0));
-    return view;
+    const bool hasTracks = !reading.lines.empty();
+    arrived_.album =
+        AlbumPart{std::move(reading.cover), "Год выпуска: " + year, std::move(reading.lines)};
+    if (hasTracks)
+        TrackChosen(0);
 }
 
 WindowView Session::SelectTrack(int row) {
-    if (row < 0 || static_cast<std::size_t>(row) >= Tracks.size() || !AlbumLyrics)
-        return {};
-    return ShowTrack(static_cast<std::size_t>(row));
+    if (row >= 0 && static_cast<std::size_t>(row) < Tracks.size() && AlbumLyrics)
+        TrackChosen(static_cast<std::size_t>(row));
+    return Settled({});
 }
 
-// Lyrics from the album's lyrics folder, else from texts.dat by the track's line; none hides
-// the box.
-WindowView Session::ShowTrack(std::size_t row) {
-    WindowView view;
-    if (auto lines = LoadLyricsFile(*AlbumLyrics, LyricsFileCandidates(TIni.AlbumDir, TIni.TextsDir,
-                                                                       Tracks.TrackFiles[row],
-                                                                       Tracks.TrackNumbers[row]))) {
-        view.lyrics = LyricsPart{true, std::move(*lines)};
+// The lyrics file and, for the panel, the frame header.
+void Session::TrackChosen(std::size_t row) {
+    const std::uint64_t read = ++trackRead_;
+    reads_.Post(
+        [this, read, row, lyrics = *AlbumLyrics,
+         candidates = LyricsFileCandidates(TIni.AlbumDir, TIni.TextsDir, Tracks.TrackFiles[row],
+                                           Tracks.TrackNumbers[row]),
+         file = TIni.AlbumDir + Tracks.TrackFiles[row] + ".mp3", withHeader = TIni.ShowMP3Info] {
+            TrackReading reading;
+            reading.lyricsFile = LoadLyricsFile(lyrics, candidates);
+            if (withHeader) {
+                try {
+                    TMP3Info header;
+                    header.Filename = file;
+                    if (!header.Get())
+                        reading.header = header;
+                } catch (...) {
+                    reading.headerError = std::current_exception();
+                }
+            }
+            return [this, read, row, reading = std::move(reading)]() mutable {
+                TrackArrived(read, row, std::move(reading));
+            };
+        });
+}
+
+// Lyrics from the album's lyrics folder, else from texts.dat by the track's line; none hides the
+// box. Then the panel.
+void Session::TrackArrived(std::uint64_t read, std::size_t row, TrackReading reading) {
+    if (read != trackRead_ || row >= Tracks.size())
+        return;
+    if (reading.lyricsFile) {
+        arrived_.lyrics = LyricsPart{true, std::move(*reading.lyricsFile)};
     } else {
         LyricsMatch match = Memo1Texts.LookupLyrics(TrackDisplayLine(row, Tracks.TrackTitles[row]));
-        view.lyrics = LyricsPart{match.matched, std::move(match.lines)};
+        arrived_.lyrics = LyricsPart{match.matched, std::move(match.lines)};
     }
-    view.info = TrackInfo(row);
-    return view;
-}
-
-InfoPart Session::TrackInfo(std::size_t row) const {
     InfoPart info;
-    if (!TIni.ShowMP3Info) {
-        info.panelOff = true;
-        return info;
+    info.panelOff = !TIni.ShowMP3Info;
+    if (!info.panelOff) {
+        info.title = Tracks.TrackTitles[row];
+        info.number = TrackNumberText(Tracks.TrackNumbers[row]);
+        info.keepFileData = reading.headerError != nullptr;
+        if (reading.header) {
+            info.mpegVersion = MpegVersionText(reading.header->MPEGver, reading.header->Layer);
+            info.frequency = FrequencyText(reading.header->Frequency);
+            info.bitRate = BitRateText(reading.header->BitRate);
+        }
     }
-    info.title = Tracks.TrackTitles[row];
-    info.number = TrackNumberText(Tracks.TrackNumbers[row]);
-    TMP3Info header;
-    header.Filename = TIni.AlbumDir + Tracks.TrackFiles[row] + ".mp3";
-    if (header.Get())
-        return info;
-    info.fileData = true;
-    info.mpegVersion = MpegVersionText(header.MPEGver, header.Layer);
-    info.frequency = FrequencyText(header.Frequency);
-    info.bitRate = BitRateText(header.BitRate);
-    return info;
+    arrived_.info = std::move(info);
+    if (reading.headerError)
+        arrived_.errors.push_back(ErrorText(reading.headerError));
 }
 
 void Session::AltKey(bool altDown) {

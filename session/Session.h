@@ -10,17 +10,21 @@
 // position display follows the artist at once.
 
 #include "catalogue/AlbumIndex.h"
+#include "catalogue/AlbumReading.h"
 #include "catalogue/LyricsLookup.h"
 #include "catalogue/TrackList.h"
 #include "platform/ProgramDir.h"
 #include "playback/PlayModes.h"
 #include "playback/QueueDelivery.h"
 #include "playback/WinAmp.h"
+#include "session/ReadPool.h"
 #include "session/Settings.h"
 #include "session/WindowView.h"
 #include "skin/MediaFolders.h"
 #include "skin/StripGeometry.h"
 
+#include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -31,10 +35,12 @@ class Clock;
 class ProgramStarter;
 
 // What the session reaches outside itself through: the clock of the waits, and the shell that
-// starts the player and the file manager. Both must outlive the session.
+// starts the player and the file manager. Both must outlive the session. The session reads its
+// files on readsInFlight threads at most (0: on its own thread, as each event comes).
 struct SessionServices {
     const Clock& clock;
     ProgramStarter& shell;
+    std::size_t readsInFlight = kMaxReadsInFlight;
 };
 
 // A chooser as the user left it: the entry selected (-1 for none) and the text in its field,
@@ -59,13 +65,22 @@ struct CommandInput {
     std::string albumText;
 };
 
+// The files behind each view are read off the session's thread: an event gives at once what
+// needs no file, and the rest arrives, in the chain's order, through ArrivedReads once the pool
+// has called wake. A read for an artist, album or track that is no longer the chosen one is
+// dropped when it arrives.
 class Session {
 public:
-    Session(const SessionServices& services, ProgramFolders folders, std::string installedPlayer);
+    Session(const SessionServices& services, ProgramFolders folders, std::string installedPlayer,
+            std::function<void()> wake);
 
-    // Start-up: texts.dat, config.ini, the option file and the player's place, the artists, and
-    // the first artist shown. Tells the user when no player is found.
+    // Start-up: texts.dat, config.ini, the option file and the player's place, then the artists,
+    // and the first artist shown. Tells the user when no player is found.
     WindowView Start(CoverSize cover);
+    // What the reads that have arrived since the last call show, with the errors they met.
+    WindowView ArrivedReads();
+    // No read is under way or waiting to be taken.
+    bool Idle() const { return reads_.Pending() == 0; }
 
     // The artist chooser's change: the artist's album index and its first album.
     WindowView ChooseArtist(const ChooserPick& pick, CoverSize cover);
@@ -95,11 +110,20 @@ public:
 private:
     friend class SessionProbe; // the tests' view of the records
 
+    struct TrackReading;
+
+    // An event's own view with the reads that have arrived by its end.
+    WindowView Settled(WindowView view);
     std::optional<std::string> TrackPath(int index) const;
-    WindowView AlbumsOf(const std::string& artistFolder, CoverSize cover);
-    WindowView ShowAlbum(std::size_t album, CoverSize cover);
-    WindowView ShowTrack(std::size_t row);
-    InfoPart TrackInfo(std::size_t row) const;
+    void ReadArtists();
+    void ArtistsArrived(std::vector<std::string> folders);
+    WindowView ArtistChosen(const ChooserPick& pick);
+    void AlbumsArrived(std::uint64_t read, std::string artistDir, AlbumIndex albums, bool media);
+    void AlbumChosen(std::size_t album);
+    void AlbumArrived(std::uint64_t read, std::string albumDir, AlbumReading reading,
+                      const std::string& year);
+    void TrackChosen(std::size_t row);
+    void TrackArrived(std::uint64_t read, std::size_t row, TrackReading reading);
 
     void OpenInWinAmp(const std::string& fileName);
     void AddToWinAmp(const std::string& fileName);
@@ -120,6 +144,12 @@ private:
     ProgramStarter& shell_;
     const ProgramFolders Folders;
     const std::string InstalledPlayer;
+    CoverSize cover_;
+    // The reads last started for an artist, an album and a track; an arrival of another is old.
+    std::uint64_t artistRead_ = 0;
+    std::uint64_t albumRead_ = 0;
+    std::uint64_t trackRead_ = 0;
+    WindowView arrived_; // what the reads taken so far show
 
     SettingsRecord TIni;
     std::vector<std::string> ArtistFolders; // parallel to the artist chooser's entries
@@ -139,6 +169,9 @@ private:
     // A player was started for the waiting queue since the last one was found hung (a player
     // started while a hung one stands only hands its command line to that one).
     bool QueuePlayerStarted = false;
+
+    // Last, so that it goes first: no read arrives at a session half gone.
+    ReadPool reads_;
 };
 
 } // namespace orbalon

@@ -44,12 +44,13 @@ struct LyricsPart {
 };
 
 // The information panel. panelOff: the panel hides and the lyrics box takes its room. Otherwise
-// the title, the number and the file data; fileData false leaves the three file labels empty.
+// the title, the number and the file data (empty when the file has none); keepFileData leaves the
+// three file labels as they are (the file could not be read).
 struct InfoPart {
     bool panelOff = false;
     std::string title;
     std::string number;
-    bool fileData = false;
+    bool keepFileData = false;
     std::string mpegVersion;
     std::string frequency;
     std::string bitRate;
@@ -69,6 +70,8 @@ struct WindowView {
     std::optional<int> selectQuietly;
     std::optional<PositionDisplay> position;
     QueueTimer queue = QueueTimer::Unchanged;
+    // What went wrong on the way, each told the user in the message box, last.
+    std::vector<std::string> errors;
 };
 
 } // namespace orbalon

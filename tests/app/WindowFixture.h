@@ -1,8 +1,9 @@
 #pragma once
 
 // A main window over a program folder of the test's own, with the user's settings, window
-// sockets and message boxes kept away from the real ones, the shell's starts recorded and a clock
-// that moves on by a millisecond at every reading.
+// sockets and message boxes kept away from the real ones, the shell's starts recorded, a clock
+// that moves on by a millisecond at every reading and, unless a test asks for the read threads,
+// the files read as each event comes.
 
 #include "app/Main.h"
 #include "app/TForm1Probe.h"
@@ -31,8 +32,8 @@ protected:
     }
     orbalon::TForm1Probe& OpenWindow(orbalon::ProgramFolders folders) {
         probe.reset();
-        form = std::make_unique<orbalon::TForm1>(orbalon::WindowServices{clock, shell},
-                                                 std::move(folders));
+        form = std::make_unique<orbalon::TForm1>(
+            orbalon::WindowServices{clock, shell, readsInFlight}, std::move(folders));
         probe = std::make_unique<orbalon::TForm1Probe>(*form);
         return *probe;
     }
@@ -45,6 +46,8 @@ protected:
     MessageBoxRecorder boxes;
     StartRecorder shell;
     FakeClock clock{46000.5, 1};
+    // Reads on the window's own thread, so that every event shows all it reads before it returns.
+    std::size_t readsInFlight = 0;
     std::unique_ptr<orbalon::TForm1> form;
     std::unique_ptr<orbalon::TForm1Probe> probe;
 };
