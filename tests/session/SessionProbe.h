@@ -23,6 +23,7 @@ public:
     bool& QueueCheckedOnly;
     const bool& QueueAppend;
 
+    ReadPool& Reads() { return session.reads_; }
     bool WinAmpFound() { return session.WinAmpFound(); }
     void AddToWinAmp(const std::string& fileName) { session.AddToWinAmp(fileName); }
     void PlayAlbumPlaylist(const std::string& path) { session.PlayAlbumPlaylist(path); }
