@@ -250,6 +250,9 @@ void TForm1::CreateControls() {
     ButtonsHintTimer = new QTimer(this);
     ButtonsHintTimer->setObjectName("ButtonsHintTimer");
     ButtonsHintTimer->setInterval(400);
+    FromHereTimer = new QTimer(this);
+    FromHereTimer->setObjectName("FromHereTimer");
+    FromHereTimer->setSingleShot(true);
     // Enabled from the start; their ticks arrive once the message loop runs.
     Timer2->start();
     ButtonsHintTimer->start();
@@ -300,6 +303,8 @@ void TForm1::BindEvents() {
     connect(Timer1, &QTimer::timeout, this, Guarded([this] { Timer1Timer(); }));
     connect(Timer2, &QTimer::timeout, this, Guarded([this] { Timer2Timer(); }));
     connect(ButtonsHintTimer, &QTimer::timeout, this, Guarded([this] { ButtonsHintTimerTimer(); }));
+    connect(FromHereTimer, &QTimer::timeout, this,
+            Guarded([this] { Render(session_.FromHereDue()); }));
     // Key preview: the window sees every key before the focused control. This one filter also
     // sees the strip's, the lyrics' and the information box's pointer events; a filter of their
     // own as well would run each command twice.

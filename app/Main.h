@@ -126,6 +126,7 @@ private:
     QTimer* Timer1;
     QTimer* Timer2;
     QTimer* ButtonsHintTimer;
+    QTimer* FromHereTimer; // single shot: the wait of previous and next from here
 
     // --- The session and what the window itself keeps -----------------------------------------
     Session session_;

@@ -75,6 +75,8 @@ void TForm1::Render(const WindowView& view) {
         Timer1->start();
     else if (view.queue == QueueTimer::Stop)
         Timer1->stop();
+    if (view.continueAfter)
+        FromHereTimer->start(*view.continueAfter);
     for (const std::string& error : view.errors)
         ShowMessageBox(error);
 }

@@ -4,7 +4,6 @@
 #include "catalogue/LyricsFiles.h"
 #include "metadata/MP3Info.h"
 #include "metadata/TrackInfoText.h"
-#include "platform/Clock.h"
 #include "platform/FileSystem.h"
 #include "platform/IniFile.h"
 #include "platform/MessageBox.h"
@@ -21,7 +20,11 @@ namespace orbalon {
 namespace {
 
 // The pause between moving the selection and handing its track to the player.
-constexpr std::uint16_t kFromHereDelayMs = 200;
+constexpr std::chrono::milliseconds kFromHereDelay{200};
+
+// How long closing waits for the player's thread to close the player: a player that answers
+// does so at once, and one that hangs must not hold the window.
+constexpr std::chrono::milliseconds kCloseWait{500};
 
 constexpr const char* kNoArtists = "Исполнители не обнаружены!";
 constexpr const char* kSampleArtist = "Исполнитель";
@@ -62,6 +65,8 @@ void Merge(WindowView& into, WindowView&& later) {
     take(into.info, later.info);
     take(into.selectQuietly, later.selectQuietly);
     take(into.position, later.position);
+    take(into.continueAfter, later.continueAfter);
+    take(into.player, later.player);
     if (later.queue != QueueTimer::Unchanged)
         into.queue = later.queue;
     for (std::string& error : later.errors)
@@ -79,6 +84,12 @@ std::string ErrorText(const std::exception_ptr& error) {
     }
 }
 
+// Searched anew for every command: the player may have been closed or started since.
+bool FoundPlayer(TWinAmpControl& winAmp) {
+    winAmp.GoFindWinAmp();
+    return winAmp.FoundWinAmp;
+}
+
 } // namespace
 
 // What the reads of one selected track bring back: the lyrics file's lines (nothing when there
@@ -91,9 +102,23 @@ struct Session::TrackReading {
 
 Session::Session(const SessionServices& services, ProgramFolders folders,
                  std::string installedPlayer, std::function<void()> wake)
-    : clock_(services.clock), shell_(services.shell), Folders(std::move(folders)),
-      InstalledPlayer(std::move(installedPlayer)), reads_(services.readsInFlight, std::move(wake)) {
-    WinAmp.SetWinAmpClassName(std::string(kWinAmpClassName));
+    : shell_(services.shell), Folders(std::move(folders)),
+      InstalledPlayer(std::move(installedPlayer)), Player(std::make_shared<PlayerSide>()),
+      reads_(services.readsInFlight, wake), player_(services.readsInFlight == 0 ? 0 : 1, wake) {
+    Player->WinAmp.SetWinAmpClassName(std::string(kWinAmpClassName));
+}
+
+// The control closes the player as it goes, on the player's thread once no other job holds it.
+Session::~Session() {
+    try {
+        player_.Post([side = std::move(Player)]() mutable {
+            side.reset();
+            return WorkerPool::Done([] {});
+        });
+        player_.WaitUntilRun(kCloseWait);
+    } catch (...) {
+        // No thread to close it on: the player is left as it is.
+    }
 }
 
 WindowView Session::Start(CoverSize cover) {
@@ -101,7 +126,7 @@ WindowView Session::Start(CoverSize cover) {
     Memo1Texts = LyricsCollection::LoadFromFile(Folders.ProgramDir + "texts.dat");
     const IniFile ini(Folders.ProgramDir + "config.ini");
     const ConfigValues config = ReadConfig(ini, Folders, TIni);
-    WinAmp.SetCloseWinAmpOnExit(config.CloseWinAmpOnExit);
+    Player->WinAmp.SetCloseWinAmpOnExit(config.CloseWinAmpOnExit);
     Registry registry(RegistryFilePath());
     if (!LocateWinAmp(registry, {Folders.ExeDir, InstalledPlayer}, TIni))
         ShowMessageBox(kWinAmpMissingMessage);
@@ -119,13 +144,16 @@ WindowView Session::Settled(WindowView view) {
 // Each arrival may start the next read of the chain; with reads on the session's own thread
 // that one has arrived too by the time the loop looks again.
 WindowView Session::ArrivedReads() {
-    for (std::vector<ReadPool::Done> done = reads_.TakeDone(); !done.empty();
-         done = reads_.TakeDone()) {
-        for (ReadPool::Done& arrival : done) {
-            try {
-                arrival();
-            } catch (...) {
-                arrived_.errors.push_back(ErrorText(std::current_exception()));
+    for (bool any = true; any;) {
+        any = false;
+        for (WorkerPool* pool : {&reads_, &player_}) {
+            for (WorkerPool::Done& arrival : pool->TakeDone()) {
+                any = true;
+                try {
+                    arrival();
+                } catch (...) {
+                    arrived_.errors.push_back(ErrorText(std::current_exception()));
+                }
             }
         }
     }
@@ -169,7 +197,9 @@ WindowView Session::ArtistChosen(const ChooserPick& pick) {
             AlbumsArrived(read, std::move(artistDir), std::move(albums), media);
         };
     });
-    return PositionTick(pick.text);
+    positionArtist_ = pick.text;
+    AskPosition();
+    return {};
 }
 
 void Session::AlbumsArrived(std::uint64_t read, std::string artistDir, AlbumIndex albums,
@@ -288,23 +318,26 @@ WindowView Session::RunCommand(StripCommand command, const CommandInput& input) 
     case StripCommand::None:
         break;
     case StripCommand::Previous:
-        return Previous(input);
+        Previous(input);
+        break;
     case StripCommand::Selected:
-        return PlaySelected(input.selected);
+        PlaySelected(input.selected);
+        break;
     case StripCommand::WholeAlbum:
-        return WholeAlbum(input);
+        return Settled(WholeAlbum(input));
     case StripCommand::Checked:
-        return Checked(input);
+        return Settled(Checked(input));
     case StripCommand::Pause:
-        Pause();
+        Send(&TWinAmpControl::Pause);
         break;
     case StripCommand::Stop:
-        Stop();
+        Send(Play.AddMode ? &TWinAmpControl::StopWithFadeout : &TWinAmpControl::Stop);
         break;
     case StripCommand::Next:
-        return Next(input);
+        Next(input);
+        break;
     }
-    return {};
+    return Settled({});
 }
 
 // The add mode follows the Alt key, not the press: the command runs with it off, as a click does
@@ -316,24 +349,44 @@ WindowView Session::PressCell(StripCommand command, const CommandInput& input) {
     return view;
 }
 
+void Session::OnPlayer(std::function<WorkerPool::Done(PlayerSide&)> work) {
+    player_.Post([side = Player, work = std::move(work)] { return work(*side); });
+}
+
+// A command that needs a running player; one known to hang gets none.
+void Session::Send(void (TWinAmpControl::*command)()) {
+    OnPlayer([this, command](PlayerSide& side) {
+        PlayerOutcome outcome = PlayerOutcome::Gone;
+        if (FoundPlayer(side.WinAmp)) {
+            (side.WinAmp.*command)();
+            outcome = side.WinAmp.FoundWinAmp ? PlayerOutcome::Delivered : PlayerOutcome::Hung;
+        }
+        return [this, outcome] { arrived_.player = outcome; };
+    });
+}
+
 // Show state "minimised" (6) where the platform has show states; the player here has no window.
-// The shell's result is not looked at: a wrong WinAmpExe fails silently.
+// The shell's result is not looked at: a wrong WinAmpExe fails silently. The start waits its
+// turn behind the commands given before it.
 void Session::OpenInWinAmp(const std::string& fileName) {
-    ShellExecuteProgram(shell_, TIni.WinAmpExe, OpenParameters(fileName));
+    OnPlayer([this, fileName](PlayerSide&) {
+        return [this, fileName] {
+            ShellExecuteProgram(shell_, TIni.WinAmpExe, OpenParameters(fileName));
+        };
+    });
 }
 
 // Without a running player the shell starts one with the file added (show state 0: hidden).
 void Session::AddToWinAmp(const std::string& fileName) {
-    if (WinAmpFound())
-        WinAmp.AddFileToPlayList(fileName);
-    else
-        ShellExecuteProgram(shell_, TIni.WinAmpExe, AddParameters(fileName));
-}
-
-// Searched anew for every command: the player may have been closed or started since.
-bool Session::WinAmpFound() {
-    WinAmp.GoFindWinAmp();
-    return WinAmp.FoundWinAmp;
+    OnPlayer([this, fileName](PlayerSide& side) {
+        const bool found = FoundPlayer(side.WinAmp);
+        if (found)
+            side.WinAmp.AddFileToPlayList(fileName);
+        return [this, fileName, found] {
+            if (!found)
+                ShellExecuteProgram(shell_, TIni.WinAmpExe, AddParameters(fileName));
+        };
+    });
 }
 
 // The list's entries and Tracks are filled together; a row without a track (which would be a
@@ -344,60 +397,57 @@ std::optional<std::string> Session::TrackPath(int index) const {
     return TIni.AlbumDir + Tracks.TrackFiles[static_cast<std::size_t>(index)] + ".mp3";
 }
 
-WindowView Session::PlaySelected(int selected) {
+void Session::PlaySelected(int selected) {
     const std::optional<std::string> path = TrackPath(selected);
     if (!path)
-        return {};
+        return;
     if (Play.AddMode)
         AddToWinAmp(*path);
     else
         OpenInWinAmp(*path);
-    return {};
 }
 
-// Previous and next from here: the selection moves without the track-selection handling (no
-// lyrics or file data refresh), and the new entry replaces the player's playlist alone.
-WindowView Session::PlayFromHere(std::optional<int> row) {
-    if (!row)
-        return {};
-    DelayMs(clock_, kFromHereDelayMs);
+// Previous and next from here, once a player is found: the selection moves without the
+// track-selection handling (no lyrics or file data refresh), and after a pause the new entry
+// replaces the player's playlist alone.
+void Session::FromHereIfFound(std::optional<int> row) {
+    OnPlayer([this, row](PlayerSide& side) {
+        const bool found = FoundPlayer(side.WinAmp);
+        return [this, row, found] {
+            if (found && row)
+                MoveFromHere(*row);
+        };
+    });
+}
+
+void Session::MoveFromHere(int row) {
+    arrived_.selectQuietly = row;
+    arrived_.continueAfter = kFromHereDelay;
     Play.AddMode = false;
-    PlaySelected(*row);
-    WindowView view;
-    view.selectQuietly = *row;
-    return view;
+    fromHere_ = FromHere{row, albumRead_};
 }
 
-WindowView Session::Previous(const CommandInput& input) {
-    if (!WinAmpFound())
-        return {};
+// The track of the row moved to, unless another album has been chosen meanwhile.
+WindowView Session::FromHereDue() {
+    if (const auto due = std::exchange(fromHere_, std::nullopt); due && due->album == albumRead_) {
+        if (const std::optional<std::string> path = TrackPath(due->row))
+            OpenInWinAmp(*path);
+    }
+    return Settled({});
+}
+
+void Session::Previous(const CommandInput& input) {
     if (Play.AddMode)
-        return PlayFromHere(PreviousFromHere(input.selected));
-    WinAmp.PrevTrack();
-    return {};
-}
-
-WindowView Session::Next(const CommandInput& input) {
-    if (!WinAmpFound())
-        return {};
-    if (Play.AddMode)
-        return PlayFromHere(NextFromHere(input.selected, static_cast<int>(input.checked.size())));
-    WinAmp.NextTrack();
-    return {};
-}
-
-void Session::Pause() {
-    if (WinAmpFound())
-        WinAmp.Pause();
-}
-
-void Session::Stop() {
-    if (!WinAmpFound())
-        return;
-    if (Play.AddMode)
-        WinAmp.StopWithFadeout();
+        FromHereIfFound(PreviousFromHere(input.selected));
     else
-        WinAmp.Stop();
+        Send(&TWinAmpControl::PrevTrack);
+}
+
+void Session::Next(const CommandInput& input) {
+    if (Play.AddMode)
+        FromHereIfFound(NextFromHere(input.selected, static_cast<int>(input.checked.size())));
+    else
+        Send(&TWinAmpControl::NextTrack);
 }
 
 // A playlist found is handed over as it is, even one that holds nothing playable: there is no
@@ -435,12 +485,16 @@ WindowView Session::Checked(const CommandInput& input) {
 WindowView Session::StartTrackQueue(const CommandInput& input) {
     if (input.checked.empty())
         return {};
-    HeldQueue.reset();
     Queue.QueueAppend = Play.AddMode;
-    WinAmp.GoFindWinAmp();
-    QueuePlayerStarted = false;
-    if (!WinAmp.FoundWinAmp)
-        StartPlayerForQueue();
+    OnPlayer([this](PlayerSide& side) {
+        side.HeldQueue.reset();
+        const bool found = FoundPlayer(side.WinAmp);
+        return [this, found] {
+            QueuePlayerStarted = false;
+            if (!found)
+                StartPlayerForQueue();
+        };
+    });
     WindowView view;
     view.queue = QueueTimer::Run;
     return view;
@@ -452,26 +506,32 @@ WindowView Session::StartTrackQueue(const CommandInput& input) {
 // once it has gone. When the player stops answering halfway, the rest waits the same way for the
 // next one: tracks started one by one through the shell would reach it out of order.
 WindowView Session::QueueTick(const CommandInput& input) {
-    WindowView view;
-    view.queue = QueueTimer::Run;
-    if (!WinAmpFound()) {
+    QueueDelivery run =
+        DeliveryOf(PlanQueueRun(input.checked, Queue.QueueCheckedOnly, Queue.QueueAppend),
+                   [this](int track) { return TrackPath(track); });
+    OnPlayer([this, run = std::move(run)](PlayerSide& side) mutable {
+        PlayerOutcome outcome = PlayerOutcome::Gone;
+        if (FoundPlayer(side.WinAmp)) {
+            outcome = PlayerOutcome::Hung;
+            if (!side.WinAmp.FoundWinAmpHangs()) {
+                side.HeldQueue =
+                    Deliver(side.WinAmp,
+                            side.HeldQueue ? *std::exchange(side.HeldQueue, {}) : std::move(run));
+                outcome = side.HeldQueue ? PlayerOutcome::Held : PlayerOutcome::Delivered;
+            }
+        }
+        return [this, outcome] { QueueRan(outcome); };
+    });
+    return Settled({});
+}
+
+void Session::QueueRan(PlayerOutcome outcome) {
+    arrived_.player = outcome;
+    arrived_.queue = outcome == PlayerOutcome::Delivered ? QueueTimer::Stop : QueueTimer::Run;
+    if (outcome == PlayerOutcome::Gone)
         StartPlayerForQueue();
-        return view;
-    }
-    if (WinAmp.FoundWinAmpHangs()) {
+    else if (outcome != PlayerOutcome::Delivered)
         QueuePlayerStarted = false;
-        return view;
-    }
-    QueueDelivery delivery =
-        HeldQueue
-            ? *std::exchange(HeldQueue, std::nullopt)
-            : DeliveryOf(PlanQueueRun(input.checked, Queue.QueueCheckedOnly, Queue.QueueAppend),
-                         [this](int track) { return TrackPath(track); });
-    HeldQueue = Deliver(WinAmp, std::move(delivery));
-    view.queue = HeldQueue ? QueueTimer::Run : QueueTimer::Stop;
-    if (HeldQueue)
-        QueuePlayerStarted = false;
-    return view;
 }
 
 void Session::StartPlayerForQueue() {
@@ -484,10 +544,22 @@ void Session::StartPlayerForQueue() {
 // Searching first asks the window that exists now, and keeps the control's window current to
 // within a second for the commands that do not search (closing on exit).
 WindowView Session::PositionTick(const std::string& artistText) {
-    WinAmp.GoFindWinAmp();
-    WindowView view;
-    view.position = PositionText(WinAmp.GetPlayingTime(), artistText);
-    return view;
+    positionArtist_ = artistText;
+    AskPosition();
+    return Settled({});
+}
+
+void Session::AskPosition() {
+    if (std::exchange(positionAsked_, true))
+        return;
+    OnPlayer([this](PlayerSide& side) {
+        side.WinAmp.GoFindWinAmp();
+        const std::int32_t position = side.WinAmp.GetPlayingTime();
+        return [this, position] {
+            positionAsked_ = false;
+            arrived_.position = PositionText(position, positionArtist_);
+        };
+    });
 }
 
 void Session::OpenMedia(MediaFolder kind) {

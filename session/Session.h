@@ -17,14 +17,15 @@
 #include "playback/PlayModes.h"
 #include "playback/QueueDelivery.h"
 #include "playback/WinAmp.h"
-#include "session/ReadPool.h"
 #include "session/Settings.h"
 #include "session/WindowView.h"
+#include "session/WorkerPool.h"
 #include "skin/MediaFolders.h"
 #include "skin/StripGeometry.h"
 
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -65,22 +66,29 @@ struct CommandInput {
     std::string albumText;
 };
 
-// The files behind each view are read off the session's thread: an event gives at once what
-// needs no file, and the rest arrives, in the chain's order, through ArrivedReads once the pool
-// has called wake. A read for an artist, album or track that is no longer the chosen one is
-// dropped when it arrives.
+// The files behind each view are read off the session's thread, and the player is driven from a
+// thread of its own that owns the player control and what the track queue holds back: an event
+// gives at once what needs neither, and the rest arrives through ArrivedReads once a worker has
+// called wake, the reads in the chain's order and the player's answers in the order the commands
+// were given. A read for an artist, album or track that is no longer the chosen one is dropped
+// when it arrives. Neither a file nor a player that never answers holds the session's thread.
 class Session {
 public:
     Session(const SessionServices& services, ProgramFolders folders, std::string installedPlayer,
             std::function<void()> wake);
+    // Closes the player when the settings say so; waits a moment at most for the player's thread.
+    ~Session();
+    Session(const Session&) = delete;
+    Session& operator=(const Session&) = delete;
 
     // Start-up: texts.dat, config.ini, the option file and the player's place, then the artists,
     // and the first artist shown. Tells the user when no player is found.
     WindowView Start(CoverSize cover);
-    // What the reads that have arrived since the last call show, with the errors they met.
+    // What the reads and the player's answers that have arrived since the last call show, with
+    // the errors they met.
     WindowView ArrivedReads();
-    // No read is under way or waiting to be taken.
-    bool Idle() const { return reads_.Pending() == 0; }
+    // No read and no player command is under way or waiting to be taken.
+    bool Idle() const { return reads_.Pending() == 0 && player_.Pending() == 0; }
 
     // The artist chooser's change: the artist's album index and its first album.
     WindowView ChooseArtist(const ChooserPick& pick, CoverSize cover);
@@ -99,8 +107,11 @@ public:
     WindowView PressCell(StripCommand command, const CommandInput& input);
     // One tick of the waiting track queue.
     WindowView QueueTick(const CommandInput& input);
-    // The position display's refresh, with the artist chooser's text.
+    // The position display's refresh, with the artist chooser's text. While the player has not
+    // answered the last one, no other is asked.
     WindowView PositionTick(const std::string& artistText);
+    // The wait of previous or next from here is over: the track moved to is played alone.
+    WindowView FromHereDue();
 
     // One of the media-folder buttons: the artist's folder of that kind, or the message.
     void OpenMedia(MediaFolder kind);
@@ -125,22 +136,30 @@ private:
     void TrackChosen(std::size_t row);
     void TrackArrived(std::uint64_t read, std::size_t row, TrackReading reading);
 
+    // What the player's thread owns.
+    struct PlayerSide {
+        TWinAmpControl WinAmp;
+        // What a player that stopped answering during a run did not get, for the next one.
+        std::optional<QueueDelivery> HeldQueue;
+    };
+    // Runs work on the player's thread with what it owns; then, here, what work leaves.
+    void OnPlayer(std::function<WorkerPool::Done(PlayerSide&)> work);
+    void Send(void (TWinAmpControl::*command)());
+    void AskPosition();
     void OpenInWinAmp(const std::string& fileName);
     void AddToWinAmp(const std::string& fileName);
-    bool WinAmpFound();
-    WindowView PlaySelected(int selected);
-    WindowView PlayFromHere(std::optional<int> row);
-    WindowView Previous(const CommandInput& input);
-    WindowView Next(const CommandInput& input);
-    void Pause();
-    void Stop();
+    void PlaySelected(int selected);
+    void FromHereIfFound(std::optional<int> row);
+    void MoveFromHere(int row);
+    void Previous(const CommandInput& input);
+    void Next(const CommandInput& input);
     WindowView WholeAlbum(const CommandInput& input);
     WindowView Checked(const CommandInput& input);
     void PlayAlbumPlaylist(const std::string& path);
     WindowView StartTrackQueue(const CommandInput& input);
+    void QueueRan(PlayerOutcome outcome);
     void StartPlayerForQueue();
 
-    const Clock& clock_;
     ProgramStarter& shell_;
     const ProgramFolders Folders;
     const std::string InstalledPlayer;
@@ -161,17 +180,25 @@ private:
     std::optional<FolderListing> AlbumLyrics;
     LyricsCollection Memo1Texts;
 
-    TWinAmpControl WinAmp;
+    // Shared with the jobs on the player's thread, which keep it while one still runs.
+    std::shared_ptr<PlayerSide> Player;
     PlayMode Play;
     QueueSettings Queue;
-    // What a player that stopped answering during a run did not get, for the next one.
-    std::optional<QueueDelivery> HeldQueue;
+    bool positionAsked_ = false;
+    std::string positionArtist_; // the artist chooser's text at the last refresh
+    // The track previous or next from here moved to, and the album it is in, while the wait runs.
+    struct FromHere {
+        int row;
+        std::uint64_t album;
+    };
+    std::optional<FromHere> fromHere_;
     // A player was started for the waiting queue since the last one was found hung (a player
     // started while a hung one stands only hands its command line to that one).
     bool QueuePlayerStarted = false;
 
-    // Last, so that it goes first: no read arrives at a session half gone.
-    ReadPool reads_;
+    // Last, so that they go first: nothing arrives at a session half gone.
+    WorkerPool reads_;
+    WorkerPool player_;
 };
 
 } // namespace orbalon

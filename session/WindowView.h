@@ -8,6 +8,7 @@
 #include "catalogue/CoverPicture.h"
 #include "playback/PositionText.h"
 
+#include <chrono>
 #include <optional>
 #include <string>
 #include <vector>
@@ -59,6 +60,10 @@ struct InfoPart {
 // What the waiting track queue's timer does: nothing, run (start it unless it runs), or stop.
 enum class QueueTimer { Unchanged, Run, Stop };
 
+// What became of a command to the player: it went, the queue holds the rest back for the next
+// player, the player is known to hang (or left it unanswered), or no player window was found.
+enum class PlayerOutcome { Delivered, Held, Hung, Gone };
+
 struct WindowView {
     std::optional<std::string> caption; // the window's caption
     std::optional<ArtistsPart> artists;
@@ -70,6 +75,10 @@ struct WindowView {
     std::optional<int> selectQuietly;
     std::optional<PositionDisplay> position;
     QueueTimer queue = QueueTimer::Unchanged;
+    // Previous or next from here waits this long before it plays: the window calls FromHereDue.
+    std::optional<std::chrono::milliseconds> continueAfter;
+    // What became of the last command to the player.
+    std::optional<PlayerOutcome> player;
     // What went wrong on the way, each told the user in the message box, last.
     std::vector<std::string> errors;
 };

@@ -73,8 +73,16 @@ public:
     void SpeedButton3Click() { window.Command(StripCommand::Checked); }
     void SPeedButton4Click() { window.Command(StripCommand::Pause); }
     void SPeedButton5Click() { window.Command(StripCommand::Stop); }
-    void SPeedButton6Click() { window.Command(StripCommand::Previous); }
-    void SPeedButton7Click() { window.Command(StripCommand::Next); }
+    // The wait of the from-here commands is over at once.
+    void SPeedButton6Click() { FromHere(StripCommand::Previous); }
+    void SPeedButton7Click() { FromHere(StripCommand::Next); }
+    void FromHere(StripCommand command) {
+        window.Command(command);
+        if (window.FromHereTimer->isActive()) {
+            window.FromHereTimer->stop();
+            window.Render(window.session_.FromHereDue());
+        }
+    }
     bool WinAmpFound() { return session.WinAmpFound(); }
     void Timer1Timer() { window.Timer1Timer(); }
     void Timer2Timer() { window.Timer2Timer(); }

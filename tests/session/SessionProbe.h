@@ -13,7 +13,7 @@ namespace orbalon {
 class SessionProbe {
 public:
     explicit SessionProbe(Session& s)
-        : session(s), TIni(s.TIni), WinAmp(s.WinAmp), AddMode(s.Play.AddMode),
+        : session(s), TIni(s.TIni), WinAmp(s.Player->WinAmp), AddMode(s.Play.AddMode),
           QueueCheckedOnly(s.Queue.QueueCheckedOnly), QueueAppend(s.Queue.QueueAppend) {}
 
     Session& session;
@@ -23,10 +23,20 @@ public:
     bool& QueueCheckedOnly;
     const bool& QueueAppend;
 
-    ReadPool& Reads() { return session.reads_; }
-    bool WinAmpFound() { return session.WinAmpFound(); }
-    void AddToWinAmp(const std::string& fileName) { session.AddToWinAmp(fileName); }
-    void PlayAlbumPlaylist(const std::string& path) { session.PlayAlbumPlaylist(path); }
+    WorkerPool& Reads() { return session.reads_; }
+    // With the player driven on the session's own thread, each step is done when it returns.
+    bool WinAmpFound() {
+        WinAmp.GoFindWinAmp();
+        return WinAmp.FoundWinAmp;
+    }
+    void AddToWinAmp(const std::string& fileName) {
+        session.AddToWinAmp(fileName);
+        session.ArrivedReads();
+    }
+    void PlayAlbumPlaylist(const std::string& path) {
+        session.PlayAlbumPlaylist(path);
+        session.ArrivedReads();
+    }
     std::optional<std::string> TrackPath(int index) const { return session.TrackPath(index); }
 };
 

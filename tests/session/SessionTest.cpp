@@ -276,7 +276,7 @@ TEST_P(SessionReadsInFlight, ReadsForAnArtistNoLongerChosenAreDropped) {
     // The one read thread is held, so that both artists' reads wait behind it.
     SessionProbe(s).Reads().Post([&gate] {
         gate.wait();
-        return ReadPool::Done([] {});
+        return WorkerPool::Done([] {});
     });
     std::vector<WindowView> views;
     views.push_back(s.ChooseArtist({1, "Кино"}, {230, 230}));

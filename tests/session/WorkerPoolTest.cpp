@@ -1,7 +1,7 @@
 // The session's read threads: how many reads run at once, what comes back and in what form, and
 // that a read which never ends holds neither its neighbours nor the pool's end.
 
-#include "session/ReadPool.h"
+#include "session/WorkerPool.h"
 
 #include <atomic>
 #include <chrono>
@@ -39,29 +39,29 @@ private:
     int wakes_ = 0;
 };
 
-TEST(ReadPool, OnTheCallingThreadEachJobIsDoneBeforePostReturns) {
+TEST(WorkerPool, OnTheCallingThreadEachJobIsDoneBeforePostReturns) {
     std::vector<int> order;
-    ReadPool pool(0, [] { FAIL() << "no wake-up for reads done on the caller's thread"; });
+    WorkerPool pool(0, [] { FAIL() << "no wake-up for reads done on the caller's thread"; });
     for (int i = 0; i < 3; ++i)
         pool.Post([&order, i] {
             order.push_back(i);
-            return ReadPool::Done([&order, i] { order.push_back(10 + i); });
+            return WorkerPool::Done([&order, i] { order.push_back(10 + i); });
         });
     EXPECT_EQ(order, (std::vector{0, 1, 2}));
     EXPECT_EQ(pool.Pending(), 3u);
-    for (ReadPool::Done& done : pool.TakeDone())
+    for (WorkerPool::Done& done : pool.TakeDone())
         done();
     EXPECT_EQ(order, (std::vector{0, 1, 2, 10, 11, 12}));
     EXPECT_EQ(pool.Pending(), 0u);
 }
 
-TEST(ReadPool, NoMoreThanItsLimitRunAtOnce) {
+TEST(WorkerPool, NoMoreThanItsLimitRunAtOnce) {
     constexpr std::size_t kLimit = 4;
     constexpr int kJobs = 12;
     Waker waker;
     std::atomic<int> running{0}, most{0};
     std::latch allPosted(1);
-    ReadPool pool(kLimit, waker.Callback());
+    WorkerPool pool(kLimit, waker.Callback());
     for (int i = 0; i < kJobs; ++i)
         pool.Post([&] {
             allPosted.wait();
@@ -70,7 +70,7 @@ TEST(ReadPool, NoMoreThanItsLimitRunAtOnce) {
                 ;
             std::this_thread::yield();
             --running;
-            return ReadPool::Done([] {});
+            return WorkerPool::Done([] {});
         });
     allPosted.count_down();
     ASSERT_TRUE(waker.WaitFor(kJobs));
@@ -82,12 +82,12 @@ TEST(ReadPool, NoMoreThanItsLimitRunAtOnce) {
     EXPECT_EQ(pool.Pending(), 0u);
 }
 
-TEST(ReadPool, AJobThatThrowsLeavesItsErrorForTheSessionsThread) {
+TEST(WorkerPool, AJobThatThrowsLeavesItsErrorForTheSessionsThread) {
     Waker waker;
-    ReadPool pool(2, waker.Callback());
-    pool.Post([]() -> ReadPool::Done { throw std::runtime_error("Cannot open file \"x\"."); });
+    WorkerPool pool(2, waker.Callback());
+    pool.Post([]() -> WorkerPool::Done { throw std::runtime_error("Cannot open file \"x\"."); });
     ASSERT_TRUE(waker.WaitFor(1));
-    std::vector<ReadPool::Done> done = pool.TakeDone();
+    std::vector<WorkerPool::Done> done = pool.TakeDone();
     ASSERT_EQ(done.size(), 1u);
     EXPECT_THROW(
         {
@@ -103,17 +103,17 @@ TEST(ReadPool, AJobThatThrowsLeavesItsErrorForTheSessionsThread) {
 
 // A read that never ends holds its own thread only: the others go on, and the pool goes without
 // waiting for it; what it brings back afterwards reaches nothing.
-TEST(ReadPool, AReadThatHangsHoldsNeitherTheOthersNorTheEnd) {
+TEST(WorkerPool, AReadThatHangsHoldsNeitherTheOthersNorTheEnd) {
     Waker waker;
     auto release = std::make_shared<std::latch>(1);
     auto arrivedLate = std::make_shared<std::atomic<bool>>(false);
     {
-        ReadPool pool(2, waker.Callback());
+        WorkerPool pool(2, waker.Callback());
         pool.Post([release, arrivedLate] {
             release->wait();
-            return ReadPool::Done([arrivedLate] { *arrivedLate = true; });
+            return WorkerPool::Done([arrivedLate] { *arrivedLate = true; });
         });
-        pool.Post([] { return ReadPool::Done([] {}); });
+        pool.Post([] { return WorkerPool::Done([] {}); });
         ASSERT_TRUE(waker.WaitFor(1));
         EXPECT_EQ(pool.TakeDone().size(), 1u);
         EXPECT_EQ(pool.Pending(), 1u);

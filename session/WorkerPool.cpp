@@ -1,4 +1,4 @@
-#include "session/ReadPool.h"
+#include "session/WorkerPool.h"
 
 #include <condition_variable>
 #include <deque>
@@ -12,9 +12,10 @@
 namespace orbalon {
 
 // Everything a worker touches: it outlives the pool for as long as a worker still runs.
-struct ReadPool::Shared {
+struct WorkerPool::Shared {
     std::mutex mutex;
     std::condition_variable work;
+    std::condition_variable ran;
     std::deque<Job> jobs;
     std::vector<Done> done;
     std::function<void()> wake;
@@ -26,7 +27,7 @@ struct ReadPool::Shared {
 
 namespace {
 
-ReadPool::Done RunJob(const ReadPool::Job& job) {
+WorkerPool::Done RunJob(const WorkerPool::Job& job) {
     try {
         return job();
     } catch (...) {
@@ -34,22 +35,23 @@ ReadPool::Done RunJob(const ReadPool::Job& job) {
     }
 }
 
-void WorkerLoop(const std::shared_ptr<ReadPool::Shared>& shared) {
+void WorkerLoop(const std::shared_ptr<WorkerPool::Shared>& shared) {
     std::unique_lock lock(shared->mutex);
     for (;;) {
         shared->work.wait(lock, [&] { return shared->closed || !shared->jobs.empty(); });
         if (shared->closed)
             return;
         --shared->idle;
-        ReadPool::Job job = std::move(shared->jobs.front());
+        WorkerPool::Job job = std::move(shared->jobs.front());
         shared->jobs.pop_front();
         lock.unlock();
-        ReadPool::Done done = RunJob(job);
+        WorkerPool::Done done = RunJob(job);
         lock.lock();
         if (shared->closed)
             return;
         shared->done.push_back(std::move(done));
         ++shared->idle;
+        shared->ran.notify_all();
         if (shared->wake)
             shared->wake();
     }
@@ -57,12 +59,12 @@ void WorkerLoop(const std::shared_ptr<ReadPool::Shared>& shared) {
 
 } // namespace
 
-ReadPool::ReadPool(std::size_t maxInFlight, std::function<void()> wake)
+WorkerPool::WorkerPool(std::size_t maxInFlight, std::function<void()> wake)
     : shared_(std::make_shared<Shared>()), maxInFlight_(maxInFlight) {
     shared_->wake = std::move(wake);
 }
 
-ReadPool::~ReadPool() {
+WorkerPool::~WorkerPool() {
     const std::lock_guard lock(shared_->mutex);
     shared_->closed = true;
     shared_->wake = nullptr;
@@ -71,7 +73,7 @@ ReadPool::~ReadPool() {
     shared_->work.notify_all();
 }
 
-void ReadPool::Post(Job job) {
+void WorkerPool::Post(Job job) {
     if (maxInFlight_ == 0) {
         Done done = RunJob(job);
         const std::lock_guard lock(shared_->mutex);
@@ -89,7 +91,7 @@ void ReadPool::Post(Job job) {
 
 // Called with the lock held; the worker waits for it before it looks at anything. A worker that
 // cannot start is an error for the user only when no other one runs to take the job.
-void ReadPool::StartWorker() {
+void WorkerPool::StartWorker() {
     try {
         std::thread(WorkerLoop, shared_).detach();
     } catch (const std::system_error& error) {
@@ -102,14 +104,20 @@ void ReadPool::StartWorker() {
     ++shared_->idle;
 }
 
-std::vector<ReadPool::Done> ReadPool::TakeDone() {
+std::vector<WorkerPool::Done> WorkerPool::TakeDone() {
     const std::lock_guard lock(shared_->mutex);
     std::vector<Done> done = std::exchange(shared_->done, {});
     shared_->pending -= done.size();
     return done;
 }
 
-std::size_t ReadPool::Pending() const {
+bool WorkerPool::WaitUntilRun(std::chrono::milliseconds timeout) {
+    std::unique_lock lock(shared_->mutex);
+    return shared_->ran.wait_for(
+        lock, timeout, [&] { return shared_->jobs.empty() && shared_->idle == shared_->workers; });
+}
+
+std::size_t WorkerPool::Pending() const {
     const std::lock_guard lock(shared_->mutex);
     return shared_->pending;
 }
