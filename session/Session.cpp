@@ -5,7 +5,6 @@
 #include "metadata/MP3Info.h"
 #include "metadata/TrackInfoText.h"
 #include "platform/FileSystem.h"
-#include "platform/IniFile.h"
 #include "platform/MessageBox.h"
 #include "platform/Registry.h"
 #include "platform/Shell.h"
@@ -124,14 +123,15 @@ Session::~Session() {
 WindowView Session::Start(CoverSize cover) {
     cover_ = cover;
     Memo1Texts = LyricsCollection::LoadFromFile(Folders.ProgramDir + "texts.dat");
-    const IniFile ini(Folders.ProgramDir + "config.ini");
-    const ConfigValues config = ReadConfig(ini, Folders, TIni);
-    Player->WinAmp.SetCloseWinAmpOnExit(config.CloseWinAmpOnExit);
-    Registry registry(RegistryFilePath());
-    if (!LocateWinAmp(registry, {Folders.ExeDir, InstalledPlayer}, TIni))
+    const Configuration config = ReadConfiguration(Folders, {Folders.ExeDir, InstalledPlayer});
+    TIni = config.settings;
+    Player->WinAmp.SetCloseWinAmpOnExit(config.values.CloseWinAmpOnExit);
+    Registry optionFile(Folders.OptionFile);
+    WriteFirstRunOptions(optionFile, TIni);
+    if (!config.playerFound)
         ShowMessageBox(kWinAmpMissingMessage);
     WindowView view;
-    view.caption = config.Title;
+    view.caption = config.values.Title;
     ReadArtists();
     return Settled(std::move(view));
 }
@@ -206,7 +206,7 @@ void Session::AlbumsArrived(std::uint64_t read, std::string artistDir, AlbumInde
                             bool media) {
     if (read != artistRead_)
         return;
-    TIni.ArtistDir = std::move(artistDir);
+    ArtistDir = std::move(artistDir);
     Albums = std::move(albums);
     AlbumEntries = Albums.ChooserEntries();
     arrived_.albums = AlbumsPart{AlbumEntries, media};
@@ -226,7 +226,7 @@ void Session::AlbumChosen(std::size_t album) {
     const std::uint64_t read = ++albumRead_;
     ++trackRead_;
     const std::string& folder = Albums.AlbumFolders[album];
-    AlbumRequest request{AlbumsFolder(TIni.ArtistDir, TIni.MusicDir) + "/" + folder + "/", folder,
+    AlbumRequest request{AlbumsFolder(ArtistDir, TIni.MusicDir) + "/" + folder + "/", folder,
                          TIni.TextsDir, cover_.width, cover_.height};
     reads_.Post([this, read, request = std::move(request), year = Albums.AlbumYears[album]] {
         return
@@ -239,7 +239,7 @@ void Session::AlbumArrived(std::uint64_t read, std::string albumDir, AlbumReadin
                            const std::string& year) {
     if (read != albumRead_)
         return;
-    TIni.AlbumDir = std::move(albumDir);
+    AlbumDir = std::move(albumDir);
     Tracks = std::move(reading.tracks);
     AlbumLyrics = std::move(reading.lyrics);
     const bool hasTracks = !reading.lines.empty();
@@ -258,27 +258,26 @@ WindowView Session::SelectTrack(int row) {
 // The lyrics file and, for the panel, the frame header.
 void Session::TrackChosen(std::size_t row) {
     const std::uint64_t read = ++trackRead_;
-    reads_.Post(
-        [this, read, row, lyrics = *AlbumLyrics,
-         candidates = LyricsFileCandidates(TIni.AlbumDir, TIni.TextsDir, Tracks.TrackFiles[row],
-                                           Tracks.TrackNumbers[row]),
-         file = TIni.AlbumDir + Tracks.TrackFiles[row] + ".mp3", withHeader = TIni.ShowMP3Info] {
-            TrackReading reading;
-            reading.lyricsFile = LoadLyricsFile(lyrics, candidates);
-            if (withHeader) {
-                try {
-                    TMP3Info header;
-                    header.Filename = file;
-                    if (!header.Get())
-                        reading.header = header;
-                } catch (...) {
-                    reading.headerError = std::current_exception();
-                }
+    reads_.Post([this, read, row, lyrics = *AlbumLyrics,
+                 candidates = LyricsFileCandidates(AlbumDir, TIni.TextsDir, Tracks.TrackFiles[row],
+                                                   Tracks.TrackNumbers[row]),
+                 file = AlbumDir + Tracks.TrackFiles[row] + ".mp3", withHeader = TIni.ShowMP3Info] {
+        TrackReading reading;
+        reading.lyricsFile = LoadLyricsFile(lyrics, candidates);
+        if (withHeader) {
+            try {
+                TMP3Info header;
+                header.Filename = file;
+                if (!header.Get())
+                    reading.header = header;
+            } catch (...) {
+                reading.headerError = std::current_exception();
             }
-            return [this, read, row, reading = std::move(reading)]() mutable {
-                TrackArrived(read, row, std::move(reading));
-            };
-        });
+        }
+        return [this, read, row, reading = std::move(reading)]() mutable {
+            TrackArrived(read, row, std::move(reading));
+        };
+    });
 }
 
 // Lyrics from the album's lyrics folder, else from texts.dat by the track's line; none hides the
@@ -394,7 +393,7 @@ void Session::AddToWinAmp(const std::string& fileName) {
 std::optional<std::string> Session::TrackPath(int index) const {
     if (index < 0 || static_cast<std::size_t>(index) >= Tracks.size())
         return std::nullopt;
-    return TIni.AlbumDir + Tracks.TrackFiles[static_cast<std::size_t>(index)] + ".mp3";
+    return AlbumDir + Tracks.TrackFiles[static_cast<std::size_t>(index)] + ".mp3";
 }
 
 void Session::PlaySelected(int selected) {
@@ -454,8 +453,7 @@ void Session::Next(const CommandInput& input) {
 // falling back to the track list once a candidate exists.
 WindowView Session::WholeAlbum(const CommandInput& input) {
     Queue.QueueCheckedOnly = false;
-    if (const std::optional<std::string> playlist =
-            FindAlbumPlaylist(TIni.AlbumDir, input.albumText)) {
+    if (const std::optional<std::string> playlist = FindAlbumPlaylist(AlbumDir, input.albumText)) {
         PlayAlbumPlaylist(*playlist);
         return {};
     }
@@ -568,7 +566,7 @@ void Session::OpenMedia(MediaFolder kind) {
         folder = &TIni.ImagesDir;
     else if (kind == MediaFolder::Clips)
         folder = &TIni.VideoDir;
-    OpenMediaFolder(shell_, kind, TIni.ArtistDir, *folder);
+    OpenMediaFolder(shell_, kind, ArtistDir, *folder);
 }
 
 } // namespace orbalon

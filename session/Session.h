@@ -170,7 +170,9 @@ private:
     std::uint64_t trackRead_ = 0;
     WindowView arrived_; // what the reads taken so far show
 
-    SettingsRecord TIni;
+    SettingsRecord TIni;                    // as read at start-up
+    std::string ArtistDir;                  // the shown artist's folder, no trailing "/"
+    std::string AlbumDir;                   // the shown album's folder, with a trailing "/"
     std::vector<std::string> ArtistFolders; // parallel to the artist chooser's entries
     std::vector<std::string> ArtistEntries;
     AlbumIndex Albums;

@@ -58,7 +58,7 @@ public:
     QTimer* const ButtonsHintTimer;
     TWinAmpControl& WinAmp;
 
-    SettingsRecord& TIni;
+    SessionProbe::Settings& TIni;
     bool& AddMode;
     bool& QueueCheckedOnly;
     const bool& QueueAppend;

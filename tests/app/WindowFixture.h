@@ -7,6 +7,7 @@
 
 #include "app/Main.h"
 #include "app/TForm1Probe.h"
+#include "platform/Registry.h"
 #include "support/Recorders.h"
 #include "support/TempDir.h"
 
@@ -28,9 +29,11 @@ protected:
     // The window as a portable program in the test's folder, or over the folders given.
     orbalon::TForm1Probe& OpenWindow() {
         const std::string dir = program.path() + "/";
-        return OpenWindow({dir, dir, "mp3", {}});
+        return OpenWindow({dir, dir, "mp3", {}, true});
     }
     orbalon::TForm1Probe& OpenWindow(orbalon::ProgramFolders folders) {
+        if (folders.OptionFile.empty())
+            folders.OptionFile = orbalon::RegistryFilePath();
         probe.reset();
         form = std::make_unique<orbalon::TForm1>(
             orbalon::WindowServices{clock, shell, readsInFlight}, std::move(folders));

@@ -78,8 +78,9 @@ protected:
     // readsInFlight 0: every step is done when the call returns.
     Session& Open(std::size_t readsInFlight = 0) {
         const std::string dir = program.path() + "/";
-        session = std::make_unique<Session>(SessionServices{clock, shell, readsInFlight},
-                                            ProgramFolders{dir, dir, "mp3", {}}, "/nowhere", [] {});
+        session =
+            std::make_unique<Session>(SessionServices{clock, shell, readsInFlight},
+                                      ProgramFolders{dir, dir, "mp3", {}, true}, "/nowhere", [] {});
         session->Start({230, 230});
         SessionProbe(*session).TIni.WinAmpExe = "/opt/player";
         shell.calls.clear();

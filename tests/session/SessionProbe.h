@@ -13,11 +13,22 @@ namespace orbalon {
 class SessionProbe {
 public:
     explicit SessionProbe(Session& s)
-        : session(s), TIni(s.TIni), WinAmp(s.Player->WinAmp), AddMode(s.Play.AddMode),
+        : session(s), TIni{s.TIni.WinAmpExe, s.TIni.ImagesDir, s.TIni.ShowMP3Info, s.ArtistDir,
+                           s.AlbumDir},
+          WinAmp(s.Player->WinAmp), AddMode(s.Play.AddMode),
           QueueCheckedOnly(s.Queue.QueueCheckedOnly), QueueAppend(s.Queue.QueueAppend) {}
 
+    // The settings the tests set or look at, and the folders shown.
+    struct Settings {
+        std::string& WinAmpExe;
+        std::string& ImagesDir;
+        bool& ShowMP3Info;
+        std::string& ArtistDir;
+        std::string& AlbumDir;
+    };
+
     Session& session;
-    SettingsRecord& TIni;
+    Settings TIni;
     TWinAmpControl& WinAmp;
     bool& AddMode;
     bool& QueueCheckedOnly;

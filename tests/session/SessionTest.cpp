@@ -116,7 +116,7 @@ protected:
     Session& Open() {
         const std::string dir = program.path() + "/";
         session = std::make_unique<Session>(SessionServices{clock, shell, GetParam()},
-                                            ProgramFolders{dir, dir, "mp3", {}}, "/nowhere",
+                                            ProgramFolders{dir, dir, "mp3", {}, true}, "/nowhere",
                                             [this] { Wake(); });
         Show(session->Start({230, 230}));
         return *session;
