@@ -83,6 +83,15 @@ std::string ErrorText(const std::exception_ptr& error) {
     }
 }
 
+// The classic rules look in the album's lyrics folder only; the desktop ones also beside the
+// track, in the album folder.
+std::optional<std::vector<std::string>> TrackLyricsFile(const FolderListing& lyricsFolder,
+                                                        const TrackLyricsQuery& query) {
+    if (query.rules == CollectionRules::Classic)
+        return LoadTrackLyrics(lyricsFolder, lyricsFolder, query);
+    return LoadTrackLyrics(lyricsFolder, FolderListing(query.albumDir), query);
+}
+
 // Searched anew for every command: the player may have been closed or started since.
 bool FoundPlayer(TWinAmpControl& winAmp) {
     winAmp.GoFindWinAmp();
@@ -132,6 +141,11 @@ WindowView Session::Start(CoverSize cover) {
         ShowMessageBox(kWinAmpMissingMessage);
     WindowView view;
     view.caption = config.values.Title;
+    // The desktop rules show an empty panel as empty, not with the controls' own names.
+    if (TIni.Rules == CollectionRules::Desktop) {
+        view.lyrics = LyricsPart{true, {}};
+        view.info = InfoPart{};
+    }
     ReadArtists();
     return Settled(std::move(view));
 }
@@ -258,16 +272,16 @@ WindowView Session::SelectTrack(int row) {
 // The lyrics file and, for the panel, the frame header.
 void Session::TrackChosen(std::size_t row) {
     const std::uint64_t read = ++trackRead_;
-    reads_.Post([this, read, row, lyrics = *AlbumLyrics,
-                 candidates = LyricsFileCandidates(AlbumDir, TIni.TextsDir, Tracks.TrackFiles[row],
-                                                   Tracks.TrackNumbers[row]),
-                 file = AlbumDir + Tracks.TrackFiles[row] + ".mp3", withHeader = TIni.ShowMP3Info] {
+    reads_.Post([this, read, row, lyrics = *AlbumLyrics, rules = TIni.Rules, albumDir = AlbumDir,
+                 textsDir = TIni.TextsDir, trackFile = Tracks.TrackFiles[row],
+                 number = Tracks.TrackNumbers[row], withHeader = TIni.ShowMP3Info] {
         TrackReading reading;
-        reading.lyricsFile = LoadLyricsFile(lyrics, candidates);
+        reading.lyricsFile =
+            TrackLyricsFile(lyrics, {rules, albumDir, textsDir, trackFile, number, {}});
         if (withHeader) {
             try {
                 TMP3Info header;
-                header.Filename = file;
+                header.Filename = albumDir + trackFile + ".mp3";
                 if (!header.Get())
                     reading.header = header;
             } catch (...) {
