@@ -318,7 +318,6 @@ void TForm1::FormCreate() {
     tips.setColor(QPalette::ToolTipText, Qt::black);
     QToolTip::setPalette(tips);
     SetBackground(Panel2, palette().color(QPalette::Window));
-    Strip.HoverIndex = 0;
     FormResize();
     Render(session_.Start(CoverSizeNow()));
 }

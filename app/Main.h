@@ -7,7 +7,6 @@
 
 #include "app/CommandStrip.h"
 #include "session/Session.h"
-#include "skin/StripState.h"
 
 #include <QFrame>
 #include <QGroupBox>
@@ -130,7 +129,6 @@ private:
 
     // --- The session and what the window itself keeps -----------------------------------------
     Session session_;
-    StripState Strip;
     QString StripHint; // the strip's hint text: the caption of the hovered button
     // The program's random generator, seeded once at start-up (the background noise draws on it).
     std::mt19937 Random;

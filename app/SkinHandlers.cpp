@@ -3,12 +3,12 @@
 // check and layout pass.
 //
 // The strip paints inside the window's paint on its surface; outside it, a paint call has the
-// window repaint its rectangle at once, and the paint then draws the strip as Strip stands.
+// window repaint its rectangle at once, and the paint then draws the strip as the session's strip
+// state stands.
 
 #include "app/DM_Button.h"
 #include "app/EventDispatch.h"
 #include "app/Main.h"
-#include "platform/Clock.h"
 #include "skin/NoiseTile.h"
 #include "skin/StripGeometry.h"
 #include "skin/WindowLayout.h"
@@ -58,8 +58,7 @@ void SetPlace(QWidget* w, const ControlPlace& p) {
 // --- The strip's events ----------------------------------------------------------------------
 
 void TForm1::ButtonsImageMouseMove(Qt::KeyboardModifiers shift, int x, int y) {
-    const StripMove move =
-        StripMouseMove(Strip, {x, y}, shift.testFlag(Qt::AltModifier), clock_.Now());
+    const StripMove move = session_.PointerOverStrip({x, y}, shift.testFlag(Qt::AltModifier));
     if (move.hideHint)
         PaintStrip();
     if (!move.hoverChanged)
@@ -90,7 +89,7 @@ void TForm1::FormMouseMove(Qt::KeyboardModifiers, int, int) {
 void TForm1::ButtonsHintTimerTimer() {
     const QPoint inStrip = ButtonsImage->mapFromGlobal(QCursor::pos());
     const QPoint inClient = mapFromGlobal(QCursor::pos());
-    if (StripHintTimerTick(Strip, ToPoint(inStrip), ToPoint(inClient), clock_.Now()))
+    if (session_.StripHintDue(ToPoint(inStrip), ToPoint(inClient)))
         DrawStripHint();
 }
 
@@ -125,7 +124,7 @@ void TForm1::PaintStrip() {
         return;
     }
     for (int button = 1; button <= kStripButtonCount; ++button) {
-        if (button == Strip.HoverIndex)
+        if (button == session_.HoveredButton())
             PaintButtonOn(button);
         else
             PaintButton(button);
@@ -136,8 +135,8 @@ void TForm1::DrawStripHint() {
     const QFontMetrics metrics(font());
     const Size text{metrics.horizontalAdvance(StripHint), metrics.height()};
     const QRect strip = ButtonsImage->geometry();
-    const auto placed = PlaceStripHint(
-        Strip, StripHint.toStdString(), text,
+    const auto placed = session_.StripHintPlace(
+        StripHint.toStdString(), text,
         {strip.left(), strip.top(), strip.left() + strip.width(), strip.top() + strip.height()});
     if (!placed)
         return;

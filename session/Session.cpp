@@ -4,6 +4,7 @@
 #include "catalogue/LyricsFiles.h"
 #include "metadata/MP3Info.h"
 #include "metadata/TrackInfoText.h"
+#include "platform/Clock.h"
 #include "platform/FileSystem.h"
 #include "platform/MessageBox.h"
 #include "platform/Registry.h"
@@ -110,7 +111,7 @@ struct Session::TrackReading {
 
 Session::Session(const SessionServices& services, ProgramFolders folders,
                  std::string installedPlayer, std::function<void()> wake)
-    : shell_(services.shell), Folders(std::move(folders)),
+    : clock_(services.clock), shell_(services.shell), Folders(std::move(folders)),
       InstalledPlayer(std::move(installedPlayer)), Player(std::make_shared<PlayerSide>()),
       reads_(services.readsInFlight, wake), player_(services.readsInFlight == 0 ? 0 : 1, wake) {
     Player->WinAmp.SetWinAmpClassName(std::string(kWinAmpClassName));
@@ -581,6 +582,19 @@ void Session::OpenMedia(MediaFolder kind) {
     else if (kind == MediaFolder::Clips)
         folder = &TIni.VideoDir;
     OpenMediaFolder(shell_, kind, ArtistDir, *folder);
+}
+
+StripMove Session::PointerOverStrip(Point p, bool altHeld) {
+    return StripMouseMove(Strip, p, altHeld, clock_.Now());
+}
+
+bool Session::StripHintDue(Point inStrip, Point inClient) {
+    return StripHintTimerTick(Strip, inStrip, inClient, clock_.Now());
+}
+
+std::optional<StripHintBox> Session::StripHintPlace(std::string_view caption, Size textSize,
+                                                    Rect strip) {
+    return PlaceStripHint(Strip, caption, textSize, strip);
 }
 
 } // namespace orbalon

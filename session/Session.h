@@ -22,12 +22,14 @@
 #include "session/WorkerPool.h"
 #include "skin/MediaFolders.h"
 #include "skin/StripGeometry.h"
+#include "skin/StripState.h"
 
 #include <cstdint>
 #include <functional>
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace orbalon {
@@ -116,6 +118,13 @@ public:
     // One of the media-folder buttons: the artist's folder of that kind, or the message.
     void OpenMedia(MediaFolder kind);
 
+    // The command strip's hover and caption box, at the clock's time: a pointer movement to p
+    // (strip coordinates), a tick of the caption timer, and where the caption box goes.
+    StripMove PointerOverStrip(Point p, bool altHeld);
+    bool StripHintDue(Point inStrip, Point inClient);
+    std::optional<StripHintBox> StripHintPlace(std::string_view caption, Size textSize, Rect strip);
+    std::uint8_t HoveredButton() const { return Strip.HoverIndex; }
+
     const SettingsRecord& Settings() const { return TIni; }
 
 private:
@@ -160,6 +169,7 @@ private:
     void QueueRan(PlayerOutcome outcome);
     void StartPlayerForQueue();
 
+    const Clock& clock_;
     ProgramStarter& shell_;
     const ProgramFolders Folders;
     const std::string InstalledPlayer;
@@ -184,6 +194,7 @@ private:
 
     // Shared with the jobs on the player's thread, which keep it while one still runs.
     std::shared_ptr<PlayerSide> Player;
+    StripState Strip;
     PlayMode Play;
     QueueSettings Queue;
     bool positionAsked_ = false;

@@ -27,8 +27,7 @@ public:
           Timer1(form.Timer1), Timer2(form.Timer2), ButtonsHintTimer(form.ButtonsHintTimer),
           WinAmp(session.WinAmp), TIni(session.TIni), AddMode(session.AddMode),
           QueueCheckedOnly(session.QueueCheckedOnly), QueueAppend(session.QueueAppend),
-          HoverIndex(form.Strip.HoverIndex), HintShown(form.Strip.HintShown),
-          StripHint(form.StripHint) {}
+          HoverIndex(session.HoverIndex), HintShown(session.HintShown), StripHint(form.StripHint) {}
 
     TForm1& window;
     SessionProbe session;

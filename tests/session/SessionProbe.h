@@ -16,7 +16,8 @@ public:
         : session(s), TIni{s.TIni.WinAmpExe, s.TIni.ImagesDir, s.TIni.ShowMP3Info, s.ArtistDir,
                            s.AlbumDir},
           WinAmp(s.Player->WinAmp), AddMode(s.Play.AddMode),
-          QueueCheckedOnly(s.Queue.QueueCheckedOnly), QueueAppend(s.Queue.QueueAppend) {}
+          QueueCheckedOnly(s.Queue.QueueCheckedOnly), QueueAppend(s.Queue.QueueAppend),
+          HoverIndex(s.Strip.HoverIndex), HintShown(s.Strip.HintShown) {}
 
     // The settings the tests set or look at, and the folders shown.
     struct Settings {
@@ -33,6 +34,8 @@ public:
     bool& AddMode;
     bool& QueueCheckedOnly;
     const bool& QueueAppend;
+    const std::uint8_t& HoverIndex;
+    const bool& HintShown;
 
     WorkerPool& Reads() { return session.reads_; }
     // With the player driven on the session's own thread, each step is done when it returns.
