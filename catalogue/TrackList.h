@@ -19,6 +19,9 @@ namespace orbalon {
 struct TrackTag {
     std::int32_t number = 0;
     std::string title;
+    // The tag's year in four digits, read under the desktop rules only (empty: none); the album's
+    // year when neither its folder's name nor the year index gives one.
+    std::string year = {};
 };
 
 // Reads the tag of the track file at the path; nothing when the file has no tag to go by.
