@@ -2,7 +2,8 @@
 
 #include "catalogue/FolderScan.h"
 #include "catalogue/LyricsFiles.h"
-#include "metadata/MP3Info.h"
+#include "metadata/EmbeddedContent.h"
+#include "metadata/StreamInfo.h"
 #include "metadata/TrackInfoText.h"
 #include "platform/Clock.h"
 #include "platform/FileSystem.h"
@@ -102,10 +103,10 @@ bool FoundPlayer(TWinAmpControl& winAmp) {
 } // namespace
 
 // What the reads of one selected track bring back: the lyrics file's lines (nothing when there
-// is none), and the frame header, or the error reading it met.
+// is none), and the stream's facts, or the error reading them met.
 struct Session::TrackReading {
     std::optional<std::vector<std::string>> lyricsFile;
-    std::optional<TMP3Info> header;
+    std::optional<StreamInfo> stream;
     std::exception_ptr headerError;
 };
 
@@ -270,21 +271,21 @@ WindowView Session::SelectTrack(int row) {
     return Settled({});
 }
 
-// The lyrics file and, for the panel, the frame header.
+// The lyrics file (under the desktop rules also the lyrics the track embeds) and, for the panel,
+// the stream's facts.
 void Session::TrackChosen(std::size_t row) {
     const std::uint64_t read = ++trackRead_;
     reads_.Post([this, read, row, lyrics = *AlbumLyrics, rules = TIni.Rules, albumDir = AlbumDir,
                  textsDir = TIni.TextsDir, trackFile = Tracks.TrackFiles[row],
-                 number = Tracks.TrackNumbers[row], withHeader = TIni.ShowMP3Info] {
+                 number = Tracks.TrackNumbers[row], path = *TrackPath(static_cast<int>(row)),
+                 withHeader = TIni.ShowMP3Info] {
         TrackReading reading;
         reading.lyricsFile =
-            TrackLyricsFile(lyrics, {rules, albumDir, textsDir, trackFile, number, {}});
+            TrackLyricsFile(lyrics, {rules, albumDir, textsDir, trackFile, number,
+                                     [&path] { return ReadEmbeddedLyrics(path); }});
         if (withHeader) {
             try {
-                TMP3Info header;
-                header.Filename = albumDir + trackFile + ".mp3";
-                if (!header.Get())
-                    reading.header = header;
+                reading.stream = ReadStreamInfo(path, rules);
             } catch (...) {
                 reading.headerError = std::current_exception();
             }
@@ -312,10 +313,10 @@ void Session::TrackArrived(std::uint64_t read, std::size_t row, TrackReading rea
         info.title = Tracks.TrackTitles[row];
         info.number = TrackNumberText(Tracks.TrackNumbers[row]);
         info.keepFileData = reading.headerError != nullptr;
-        if (reading.header) {
-            info.mpegVersion = MpegVersionText(reading.header->MPEGver, reading.header->Layer);
-            info.frequency = FrequencyText(reading.header->Frequency);
-            info.bitRate = BitRateText(reading.header->BitRate);
+        if (reading.stream) {
+            info.mpegVersion = reading.stream->codec;
+            info.frequency = FrequencyText(reading.stream->frequency);
+            info.bitRate = BitRateText(reading.stream->bitRate);
         }
     }
     arrived_.info = std::move(info);
