@@ -3,6 +3,7 @@ meet the real program as a screen reader does: the checks they record, waits on 
 window's controls by their control names, keys, and the listening window of the player's class
 (tests/e2e's message recorder) taking down what reaches it."""
 
+import os
 import subprocess
 import sys
 import threading
@@ -169,3 +170,20 @@ def key(*names):
     pump(0.5)
 
 
+
+
+def program_environment(root):
+    """The program's environment: its settings and window sockets in root, its controls on the
+    accessibility bus, on the X server in DISPLAY."""
+    (root / "run").mkdir(mode=0o700, exist_ok=True)
+    env = dict(os.environ, XDG_CONFIG_HOME=str(root / "config"),
+               XDG_RUNTIME_DIR=str(root / "run"), QT_LINUX_ACCESSIBILITY_ALWAYS_ON="1")
+    env.pop("QT_QPA_PLATFORM", None)
+    return env
+
+
+def report():
+    """Ends the test: failed when any check failed."""
+    if failures:
+        sys.exit(f"{len(failures)} checks failed")
+    print("all checks passed")

@@ -9,7 +9,7 @@ selected: the other artist is chosen and shown, and the window is closed. How lo
 took is printed; what is checked is that each came before the bus gave up (2 s), that the window
 went once closed, and that the program ended once the view answered again (no process can end
 while one of its threads waits on a file system that has taken its request). Run by
-never-waits.sh, on the X server in DISPLAY and a session bus of its own."""
+screen-reader.sh, on the X server in DISPLAY and a session bus of its own."""
 
 import ctypes
 import os
@@ -22,7 +22,8 @@ import tempfile
 import threading
 import time
 
-from a11y import Atspi, GLib, Recorder, Window, check, failures, key, wait_for
+from a11y import (Atspi, GLib, Recorder, Window, check, failures, key, program_environment,
+                  report, wait_for)
 
 # An answer slower than this counts as none: far above what a window that never waits needs,
 # far below the five seconds a command to a hung player took when the window waited for it.
@@ -236,14 +237,14 @@ def on_a_view_that_stalls(root, orbalon, stallfs, recorder_program, env):
 
 def main():
     orbalon, stallfs, recorder_program = sys.argv[1:4]
+    if not (shutil.which("fusermount3") and os.access("/dev/fuse", os.R_OK | os.W_OK)):
+        print("skipped: FUSE (fusermount3, /dev/fuse) is not at hand")
+        sys.exit(77)
     Atspi.set_timeout(BUS_TIMEOUT_MS, -1)
     for scenario in ("hung player", "stalled view"):
         root = pathlib.Path(tempfile.mkdtemp())
         try:
-            (root / "run").mkdir(mode=0o700)
-            env = dict(os.environ, XDG_CONFIG_HOME=str(root / "config"),
-                       XDG_RUNTIME_DIR=str(root / "run"), QT_LINUX_ACCESSIBILITY_ALWAYS_ON="1")
-            env.pop("QT_QPA_PLATFORM", None)
+            env = program_environment(root)
             print(f"--- {scenario}")
             if scenario == "hung player":
                 against_a_hung_player(root, orbalon, env)
@@ -251,9 +252,7 @@ def main():
                 on_a_view_that_stalls(root, orbalon, stallfs, recorder_program, env)
         finally:
             shutil.rmtree(root, ignore_errors=True)
-    if failures:
-        sys.exit(f"{len(failures)} checks failed")
-    print("all checks passed")
+    report()
 
 
 if __name__ == "__main__":

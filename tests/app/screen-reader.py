@@ -9,14 +9,14 @@ presses the strip's "Пауза" and "Выбранный" through their actions,
 with Enter. Checks what the controls read, the name changes the bus announced and what reached
 the player. Run by screen-reader.sh, on the X server in DISPLAY and a session bus of its own."""
 
-import os
 import pathlib
 import shutil
 import subprocess
 import sys
 import tempfile
 
-from a11y import Atspi, Recorder, Window, check, failures, key, wait_for
+from a11y import (Atspi, Recorder, Window, check, failures, key, program_environment, report,
+                  wait_for)
 
 PAUSE = 40046
 
@@ -79,10 +79,7 @@ def renamed_since(window, start, control):
 
 def run(root, orbalon, recorder_program):
     collection = Collection(root, orbalon)
-    env = dict(os.environ, XDG_CONFIG_HOME=str(root / "config"),
-               XDG_RUNTIME_DIR=str(root / "run"), QT_LINUX_ACCESSIBILITY_ALWAYS_ON="1")
-    env.pop("QT_QPA_PLATFORM", None)
-    (root / "run").mkdir(mode=0o700)
+    env = program_environment(root)
     recorder = Recorder(recorder_program, env)
     program = subprocess.Popen([str(collection.program / "orbalon")], env=env,
                                stdout=open(root / "orbalon.log", "w"), stderr=subprocess.STDOUT)
@@ -183,9 +180,7 @@ def main():
         run(root, orbalon, recorder_program)
     finally:
         shutil.rmtree(root, ignore_errors=True)
-    if failures:
-        sys.exit(f"{len(failures)} checks failed")
-    print("all checks passed")
+    report()
 
 
 if __name__ == "__main__":
