@@ -466,40 +466,50 @@ void Session::Next(const CommandInput& input) {
 }
 
 // A playlist found is handed over as it is, even one that holds nothing playable: there is no
-// falling back to the track list once a candidate exists.
+// falling back to the track list once a candidate exists. The playlist is looked for on the read
+// threads, so that an album on a share that stops answering holds no click; the add mode is the
+// click's.
 WindowView Session::WholeAlbum(const CommandInput& input) {
     Queue.QueueCheckedOnly = false;
-    if (const std::optional<std::string> playlist = FindAlbumPlaylist(AlbumDir, input.albumText)) {
-        PlayAlbumPlaylist(*playlist);
-        return {};
-    }
-    return StartTrackQueue(input);
+    reads_.Post([this, input, albumDir = AlbumDir, addMode = Play.AddMode] {
+        return [this, input, addMode, playlist = FindAlbumPlaylist(albumDir, input.albumText)] {
+            if (playlist)
+                PlayAlbumPlaylist(*playlist, addMode);
+            else
+                Merge(arrived_, StartTrackQueue(input, addMode));
+        };
+    });
+    return {};
 }
 
 // The player reads the playlist itself: appending its entries in add mode, else replacing its
-// playlist with them and playing.
-void Session::PlayAlbumPlaylist(const std::string& path) {
-    if (!FileExists(path))
-        return;
-    if (Play.AddMode)
-        AddToWinAmp(path);
-    else
-        OpenInWinAmp(path);
+// playlist with them and playing; one that has gone meanwhile is not handed over.
+void Session::PlayAlbumPlaylist(const std::string& path, bool addMode) {
+    reads_.Post([this, path, addMode] {
+        return [this, path, addMode, exists = FileExists(path)] {
+            if (!exists)
+                return;
+            if (addMode)
+                AddToWinAmp(path);
+            else
+                OpenInWinAmp(path);
+        };
+    });
 }
 
 WindowView Session::Checked(const CommandInput& input) {
     Queue.QueueCheckedOnly = true;
-    return StartTrackQueue(input);
+    return StartTrackQueue(input, Play.AddMode);
 }
 
 // A player that has just been started needs time before its window exists, so the tracks are
 // handed over at the first tick of the queue that finds the window. Starting again while the
 // queue waits only rewrites its settings (and asks the shell once more for a player); the run
 // takes the latest ones, in place of one held back.
-WindowView Session::StartTrackQueue(const CommandInput& input) {
+WindowView Session::StartTrackQueue(const CommandInput& input, bool append) {
     if (input.checked.empty())
         return {};
-    Queue.QueueAppend = Play.AddMode;
+    Queue.QueueAppend = append;
     OnPlayer([this](PlayerSide& side) {
         side.HeldQueue.reset();
         const bool found = FoundPlayer(side.WinAmp);

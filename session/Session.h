@@ -164,8 +164,8 @@ private:
     void Next(const CommandInput& input);
     WindowView WholeAlbum(const CommandInput& input);
     WindowView Checked(const CommandInput& input);
-    void PlayAlbumPlaylist(const std::string& path);
-    WindowView StartTrackQueue(const CommandInput& input);
+    void PlayAlbumPlaylist(const std::string& path, bool addMode);
+    WindowView StartTrackQueue(const CommandInput& input, bool append);
     void QueueRan(PlayerOutcome outcome);
     void StartPlayerForQueue();
 

@@ -5,11 +5,12 @@ The real program against what does not answer, read through the accessibility bu
 reader would. First a player window that takes every connection and never answers: ten strip
 clicks and ten position refreshes, with the window asked for a control's name after each. Then
 the collection on a stallfs view whose first album stops answering while a track of it is
-selected: the other artist is chosen and shown, and the window is closed. How long each answer
-took is printed; what is checked is that each came before the bus gave up (2 s), that the window
-went once closed, and that the program ended once the view answered again (no process can end
-while one of its threads waits on a file system that has taken its request). Run by
-screen-reader.sh, on the X server in DISPLAY and a session bus of its own."""
+selected and the whole album asked for: the other artist is chosen and shown, and the window is
+closed. How long each answer took is printed; what is checked is that each came before the bus
+gave up (2 s), that the window went once closed, and that the program ended once the view
+answered again (no process can end while one of its threads waits on a file system that has
+taken its request). Run by screen-reader.sh, on the X server in DISPLAY and a session bus of its
+own."""
 
 import ctypes
 import os
@@ -211,6 +212,8 @@ def on_a_view_that_stalls(root, orbalon, stallfs, recorder_program, env):
         key("Down")
         times = []
         answered("with a track's reads stalled", program.window, times)
+        click_cell(program.window_id, 3)  # the whole album: its playlist is looked for there
+        answered("with the album's playlist looked for", program.window, times)
         program.window.focus("MainBox")
         key("Down")
         wait_for("the other artist shown",

@@ -48,7 +48,7 @@ public:
         session.ArrivedReads();
     }
     void PlayAlbumPlaylist(const std::string& path) {
-        session.PlayAlbumPlaylist(path);
+        session.PlayAlbumPlaylist(path, AddMode);
         session.ArrivedReads();
     }
     std::optional<std::string> TrackPath(int index) const { return session.TrackPath(index); }
