@@ -1,6 +1,6 @@
 # The catalogue's readers of outside input: albums.txt, texts.dat, .lrc lyrics, cover pictures
 # (JPEG, PNG, their headers), cover file names, the track files as the album read opens them and
-# the track file names.
+# the track file names; and its sorts against the bubble sorts they replaced.
 set(CATALOGUE_SEEDS ${CMAKE_CURRENT_SOURCE_DIR}/catalogue/seeds)
 orbalon_add_fuzzer(fuzz_albums_txt catalogue/FuzzAlbumsTxt.cpp
   LIBS orbalon_catalogue SEEDS ${CATALOGUE_SEEDS}/albums)
@@ -22,3 +22,5 @@ orbalon_add_fuzzer(fuzz_track_file catalogue/FuzzTrackFile.cpp
   LIBS orbalon_catalogue orbalon_metadata SEEDS ${CATALOGUE_TRACK_SEEDS})
 orbalon_add_fuzzer(fuzz_file_name_rule catalogue/FuzzFileNameRule.cpp
   LIBS orbalon_catalogue SEEDS ${CATALOGUE_SEEDS}/filenames)
+orbalon_add_fuzzer(fuzz_sort_equivalence catalogue/FuzzSortEquivalence.cpp
+  LIBS orbalon_catalogue SEEDS ${CATALOGUE_SEEDS}/sorts)

@@ -94,6 +94,41 @@ std::optional<std::vector<std::string>> TrackLyricsFile(const FolderListing& lyr
     return LoadTrackLyrics(lyricsFolder, FolderListing(query.albumDir), query);
 }
 
+// A folder's last name and the folder it lies in; trailing "/" are no part of either.
+std::pair<std::string, std::string> SplitFolder(std::string folder) {
+    while (folder.size() > 1 && folder.back() == '/')
+        folder.pop_back();
+    const std::size_t slash = folder.rfind('/');
+    if (slash == std::string::npos)
+        return {".", folder};
+    return {slash == 0 ? std::string("/") : folder.substr(0, slash), folder.substr(slash + 1)};
+}
+
+// What `orbalon DIR` shows: under the desktop rules an artist's own folder is that artist alone,
+// and an album's own folder that album alone, under the name of the folder it lies in. Any other
+// folder, and every folder under the classic rules, is a collection root.
+OpenedCollection OpenCollection(const std::string& root, const std::string& opened,
+                                const std::string& musicDir, CollectionRules rules) {
+    if (!opened.empty() && rules == CollectionRules::Desktop) {
+        const auto [parent, name] = SplitFolder(opened);
+        switch (ClassifyFolder(opened, musicDir, rules)) {
+        case OpenedFolder::CollectionRoot:
+            break;
+        case OpenedFolder::Artist:
+            return {parent, {name}, std::nullopt};
+        case OpenedFolder::Album: {
+            AlbumIndex album;
+            album.AlbumFolders = {name};
+            album.AlbumYears = {AlbumYearLookup({}).YearOf(name)};
+            album.AlbumsDir = parent;
+            const auto [above, artist] = SplitFolder(parent);
+            return {above, {artist}, std::move(album)};
+        }
+        }
+    }
+    return {root, SubFolders(root), std::nullopt};
+}
+
 // Searched anew for every command: the player may have been closed or started since.
 bool FoundPlayer(TWinAmpControl& winAmp) {
     winAmp.GoFindWinAmp();
@@ -177,13 +212,18 @@ WindowView Session::ArrivedReads() {
 }
 
 void Session::ReadArtists() {
-    reads_.Post([this, root = CollectionRoot(Folders.ProgramDir, TIni.MainDir)] {
-        return [this, folders = SubFolders(root)]() mutable { ArtistsArrived(std::move(folders)); };
+    reads_.Post([this, root = CollectionRoot(Folders.ProgramDir, TIni.MainDir),
+                 opened = Folders.MainForRun, music = TIni.MusicDir, rules = TIni.Rules] {
+        return [this, collection = OpenCollection(root, opened, music, rules)]() mutable {
+            ArtistsArrived(std::move(collection));
+        };
     });
 }
 
-void Session::ArtistsArrived(std::vector<std::string> folders) {
-    ArtistFolders = std::move(folders);
+void Session::ArtistsArrived(OpenedCollection collection) {
+    Root = std::move(collection.root);
+    OpenedAlbum = std::move(collection.album);
+    ArtistFolders = std::move(collection.artists);
     ArtistEntries.clear();
     for (const std::string& folder : ArtistFolders)
         ArtistEntries.push_back(DecodeText(folder));
@@ -203,12 +243,15 @@ WindowView Session::ArtistChosen(const ChooserPick& pick) {
     const std::uint64_t read = ++artistRead_;
     ++albumRead_;
     ++trackRead_;
-    std::string artistDir = CollectionRoot(Folders.ProgramDir, TIni.MainDir) + "/" +
-                            ChosenFolder(pick, ArtistEntries, ArtistFolders);
-    reads_.Post([this, read, artistDir = std::move(artistDir), music = TIni.MusicDir,
-                 video = TIni.VideoDir, images = TIni.ImagesDir, others = TIni.OthersDir] {
-        AlbumIndex albums = BuildAlbumIndex(artistDir, music, {video, images, others});
-        const bool media = MediaButtonsVisible(artistDir, video, images, others);
+    std::string artistDir = Root + "/" + ChosenFolder(pick, ArtistEntries, ArtistFolders);
+    AlbumsLayout layout{TIni.Rules, std::nullopt, {TIni.VideoDir, TIni.ImagesDir, TIni.OthersDir}};
+    if (TIni.MusicNamed)
+        layout.musicDir = TIni.MusicDir;
+    reads_.Post([this, read, artistDir = std::move(artistDir), layout = std::move(layout),
+                 opened = OpenedAlbum] {
+        AlbumIndex albums = opened ? *opened : BuildAlbumIndex(artistDir, layout);
+        const bool media = MediaButtonsVisible(artistDir, layout.mediaDirs[0], layout.mediaDirs[1],
+                                               layout.mediaDirs[2]);
         return [this, read, artistDir, albums = std::move(albums), media]() mutable {
             AlbumsArrived(read, std::move(artistDir), std::move(albums), media);
         };
@@ -242,8 +285,12 @@ void Session::AlbumChosen(std::size_t album) {
     const std::uint64_t read = ++albumRead_;
     ++trackRead_;
     const std::string& folder = Albums.AlbumFolders[album];
-    AlbumRequest request{AlbumsFolder(ArtistDir, TIni.MusicDir) + "/" + folder + "/", folder,
-                         TIni.TextsDir, cover_.width, cover_.height};
+    AlbumRequest request{Albums.AlbumsDir + "/" + folder + "/",
+                         folder,
+                         TIni.TextsDir,
+                         cover_.width,
+                         cover_.height,
+                         TIni.Rules};
     reads_.Post([this, read, request = std::move(request), year = Albums.AlbumYears[album]] {
         return
             [this, read, albumDir = request.albumDir, reading = ReadAlbum(request),
@@ -259,8 +306,11 @@ void Session::AlbumArrived(std::uint64_t read, std::string albumDir, AlbumReadin
     Tracks = std::move(reading.tracks);
     AlbumLyrics = std::move(reading.lyrics);
     const bool hasTracks = !reading.lines.empty();
+    // The desktop rules take an undated album's year from its first track's tag.
+    const std::string& shownYear =
+        year == kNoYear && !reading.firstTrackYear.empty() ? reading.firstTrackYear : year;
     arrived_.album =
-        AlbumPart{std::move(reading.cover), "Год выпуска: " + year, std::move(reading.lines)};
+        AlbumPart{std::move(reading.cover), "Год выпуска: " + shownYear, std::move(reading.lines)};
     if (hasTracks)
         TrackChosen(0);
 }
@@ -409,7 +459,7 @@ void Session::AddToWinAmp(const std::string& fileName) {
 std::optional<std::string> Session::TrackPath(int index) const {
     if (index < 0 || static_cast<std::size_t>(index) >= Tracks.size())
         return std::nullopt;
-    return AlbumDir + Tracks.TrackFiles[static_cast<std::size_t>(index)] + ".mp3";
+    return AlbumDir + Tracks.TrackFileName(static_cast<std::size_t>(index));
 }
 
 void Session::PlaySelected(int selected) {

@@ -68,6 +68,14 @@ struct CommandInput {
     std::string albumText;
 };
 
+// The collection as it was opened: its root, its artists' folders and, for an album opened on
+// its own, that album's index.
+struct OpenedCollection {
+    std::string root;
+    std::vector<std::string> artists;
+    std::optional<AlbumIndex> album;
+};
+
 // The files behind each view are read off the session's thread, and the player is driven from a
 // thread of its own that owns the player control and what the track queue holds back: an event
 // gives at once what needs neither, and the rest arrives through ArrivedReads once a worker has
@@ -136,7 +144,7 @@ private:
     WindowView Settled(WindowView view);
     std::optional<std::string> TrackPath(int index) const;
     void ReadArtists();
-    void ArtistsArrived(std::vector<std::string> folders);
+    void ArtistsArrived(OpenedCollection collection);
     WindowView ArtistChosen(const ChooserPick& pick);
     void AlbumsArrived(std::uint64_t read, std::string artistDir, AlbumIndex albums, bool media);
     void AlbumChosen(std::size_t album);
@@ -183,6 +191,8 @@ private:
     SettingsRecord TIni;                    // as read at start-up
     std::string ArtistDir;                  // the shown artist's folder, no trailing "/"
     std::string AlbumDir;                   // the shown album's folder, with a trailing "/"
+    std::string Root;                       // the folder the artists' folders lie in
+    std::optional<AlbumIndex> OpenedAlbum;  // the one album of an album folder opened on its own
     std::vector<std::string> ArtistFolders; // parallel to the artist chooser's entries
     std::vector<std::string> ArtistEntries;
     AlbumIndex Albums;

@@ -1,5 +1,6 @@
 #include "session/Settings.h"
 
+#include "catalogue/AlbumIndex.h"
 #include "platform/IniFile.h"
 #include "platform/Registry.h"
 #include "platform/Shell.h"
@@ -28,7 +29,10 @@ ConfigValues ReadConfig(const IniFile& ini, const ProgramFolders& folders, Setti
     ConfigValues config;
     s.MainDir = folders.MainForRun.empty() ? FolderSetting(ini, "MAIN", folders.MainDefault.c_str())
                                            : folders.MainForRun;
-    s.MusicDir = FolderSetting(ini, "MUSIC", "Альбомы");
+    // No value holds a line break: this default tells that config.ini names no MUSIC.
+    const std::string music = FolderSetting(ini, "MUSIC", "\n");
+    s.MusicNamed = music != "\n";
+    s.MusicDir = s.MusicNamed ? music : std::string(kDefaultMusicDir);
     s.TextsDir = FolderSetting(ini, "TEXTS", "Тексты");
     s.ImagesDir = FolderSetting(ini, "IMAGES", "Слайды");
     s.VideoDir = FolderSetting(ini, "VIDEO", "Клипы");

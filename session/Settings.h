@@ -15,6 +15,7 @@ class Registry;
 struct SettingsRecord {
     std::string MainDir;
     std::string MusicDir;
+    bool MusicNamed = false; // config.ini names MUSIC (else MusicDir is its default)
     std::string WinAmpExe;
     std::string TextsDir;
     std::string ImagesDir;

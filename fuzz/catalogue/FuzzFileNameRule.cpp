@@ -15,11 +15,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         return 0;
     const unsigned tagged = data[0];
     std::string_view names(reinterpret_cast<const char*>(data) + 1, size - 1);
-    std::vector<std::string> files;
+    std::vector<orbalon::TrackFile> files;
     std::vector<std::optional<orbalon::TrackTag>> tags;
     while (!names.empty()) {
         const std::size_t end = std::min(names.find('\n'), names.size());
-        files.emplace_back(names.substr(0, end));
+        const std::string name(names.substr(0, end));
+        files.push_back({name, ".mp3", name + ".mp3", true});
         names.remove_prefix(std::min(end + 1, names.size()));
         if (tagged & (1u << (files.size() % 8)))
             tags.push_back(orbalon::TrackTag{static_cast<std::int32_t>(files.size()), "tag"});
@@ -29,9 +30,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const orbalon::TrackList tracks = orbalon::BuildTrackList(files, tags);
     if (tracks.size() != files.size() || tracks.DisplayLines().size() != files.size())
         __builtin_trap();
-    for (const std::string& file : files) {
+    for (const orbalon::TrackFile& file : files) {
         std::string number, title;
-        orbalon::ApplyFileNameRule(file, number, title);
+        orbalon::ApplyFileNameRule(file.name, number, title);
     }
     return 0;
 }

@@ -260,6 +260,60 @@ TEST_P(SessionChain, ThePanelOffLeavesItsLabelsAlone) {
     EXPECT_EQ(screen, expected);
 }
 
+// What `orbalon DIR` shows under the desktop rules: a collection root as it is, an artist's folder
+// as that artist alone, an album's folder as that album alone, under its artist's name.
+TEST_P(SessionChain, AFolderOpenedOnItsOwnShowsWhatItHolds) {
+    program.write("Music/Кино/1988 - Группа крови/01 - Группа крови.mp3", "");
+    program.write("Music/Кино/1989 - Звезда/01 - Звезда.mp3", "");
+    program.write("Music/Ария/Альбомы/1985 - С кем ты/01 - Intro.mp3", "");
+    struct Case {
+        const char* what;
+        std::string opened;
+        const char* classic;
+        Lines artists, albums, tracks;
+    };
+    const Case cases[] = {
+        {"a collection root",
+         program / "Music",
+         "0",
+         {"Ария", "Кино"},
+         {"С кем ты?"},
+         {"1.     Intro"}},
+        {"an artist's folder",
+         program / "Music/Кино/",
+         "0",
+         {"Кино"},
+         {"Группа крови", "Звезда"},
+         {"1.     Группа крови"}},
+        {"an album's folder",
+         program / "Music/Кино/1989 - Звезда",
+         "0",
+         {"Кино"},
+         {"Звезда"},
+         {"1.     Звезда"}},
+        {"an artist's folder under the classic rules: a root",
+         program / "Music/Кино",
+         "1",
+         {"1988 - Группа крови", "1989 - Звезда"},
+         {},
+         {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        program.write("config.ini", std::string("[Options]\nCLASSIC=") + c.classic + "\n");
+        const std::string dir = program.path() + "/";
+        screen = {};
+        session.reset();
+        session = std::make_unique<Session>(SessionServices{clock, shell, GetParam()},
+                                            ProgramFolders{dir, dir, "mp3", c.opened, true},
+                                            "/nowhere", [this] { Wake(); });
+        Show(session->Start({230, 230}));
+        EXPECT_EQ(screen.artists, c.artists);
+        EXPECT_EQ(screen.albums, c.albums);
+        EXPECT_EQ(screen.tracks, c.tracks);
+    }
+}
+
 INSTANTIATE_TEST_SUITE_P(Reads, SessionChain, testing::Values(0, kMaxReadsInFlight),
                          [](const testing::TestParamInfo<std::size_t>& info) {
                              return info.param == 0 ? std::string("AsEachEventComes")
