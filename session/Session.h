@@ -133,8 +133,6 @@ public:
     std::optional<StripHintBox> StripHintPlace(std::string_view caption, Size textSize, Rect strip);
     std::uint8_t HoveredButton() const { return Strip.HoverIndex; }
 
-    const SettingsRecord& Settings() const { return TIni; }
-
 private:
     friend class SessionProbe; // the tests' view of the records
 
