@@ -12,7 +12,9 @@ std::string CoverUrlOf(std::string_view trackPath) {
     const std::string folderName = slash == std::string::npos ? folder : folder.substr(slash + 1);
     if (!folder.ends_with('/'))
         folder += '/';
-    const auto cover = FindCoverFile(FolderListing(folder), folderName);
+    // The player describes every format and tag whatever rules the window reads by: the desktop
+    // ones, which choose as the classic ones do for an album made for the program.
+    const auto cover = ChooseCoverFile(FolderListing(folder), folderName, CollectionRules::Desktop);
     return cover ? FileUrl(*cover) : std::string();
 }
 

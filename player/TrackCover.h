@@ -1,7 +1,8 @@
 #pragma once
 
 // The picture the desktop shows beside a track: the cover file of the album folder the track is
-// in, chosen as the window chooses that album's cover.
+// in, chosen as the window chooses that album's cover under its desktop rules (a picture embedded
+// in a track has no file to name, and is not given).
 
 #include <string>
 #include <string_view>

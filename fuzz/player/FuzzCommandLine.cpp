@@ -15,7 +15,8 @@ namespace {
 constexpr std::size_t kMaxInput = 1 << 14;
 
 bool IsOption(const std::string& arg) {
-    return arg == "--help" || arg == "-h" || arg == "--version" || arg.starts_with("--output");
+    return arg == "--help" || arg == "-h" || arg == "--version" || arg == "--output" ||
+           arg.starts_with("--output=");
 }
 
 void CheckParsed(const std::vector<std::string>& args) {

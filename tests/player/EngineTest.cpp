@@ -1,3 +1,4 @@
+#include "FakeSinkClock.h"
 #include "Mp3Fixture.h"
 #include "Waiting.h"
 #include "player/NullOutput.h"
@@ -12,8 +13,9 @@
 namespace orbalon {
 namespace {
 
+using namespace std::chrono_literals;
 using player_fixtures::MakeSineMp3;
-using player_fixtures::Pause;
+using player_fixtures::ManualSinkClock;
 using player_fixtures::WaitFor;
 using testing_support::TempDir;
 using Entries = std::vector<std::string>;
@@ -75,30 +77,54 @@ TEST_F(PlayerEngineTest, StopsWhenNothingLeftCanBePlayed) {
     ASSERT_TRUE(WaitFor([&] { return Stopped(); }));
 }
 
-TEST_F(PlayerEngineTest, PauseHoldsThePositionAndResumes) {
+// On a clock the test moves, so that what is heard goes by the test's time alone.
+class PlayerEngineOnAClock : public PlayerEngineTest {
+protected:
+    void SetUp() override { engine.run(std::make_unique<NullOutput>(clock)); }
+
+    // Moves the clock on in small steps until at least ms are heard; the position then.
+    std::int32_t HeardPast(std::int32_t ms) {
+        std::int32_t position = -1;
+        EXPECT_TRUE(WaitFor([&] {
+            position = engine.positionMs();
+            clock.advance(20ms);
+            return position >= ms;
+        })) << "heard "
+            << position << " ms, not " << ms;
+        return position;
+    }
+
+    ManualSinkClock clock;
+};
+
+TEST_F(PlayerEngineOnAClock, PauseHoldsThePositionAndResumes) {
     engine.replaceAndPlay({Track("long.mp3", 3.0)});
-    ASSERT_TRUE(WaitFor([&] { return engine.positionMs() > 100; }));
+    const std::int32_t before = HeardPast(500);
     engine.togglePause();
     EXPECT_EQ(engine.state(), PlayState::Paused);
-    Pause(100);
-    const auto held = engine.positionMs();
-    Pause(100);
+    clock.advance(1s);
+    // Nothing is written once paused: no more is heard than the sink held then, a chunk and its
+    // short queue.
+    const std::int32_t held = engine.positionMs();
+    EXPECT_GE(held, before);
+    EXPECT_LT(held, before + 100);
+    clock.advance(2s);
     EXPECT_EQ(engine.positionMs(), held);
     engine.togglePause();
-    ASSERT_TRUE(WaitFor([&] { return engine.positionMs() > held; }));
+    HeardPast(held + 200);
 }
 
-TEST_F(PlayerEngineTest, StopAndPlayRestartTheCurrentEntry) {
+TEST_F(PlayerEngineOnAClock, StopAndPlayRestartTheCurrentEntry) {
     engine.replaceAndPlay({Track("a.mp3", 3.0), Track("b.mp3", 3.0)});
     engine.next();
-    ASSERT_TRUE(WaitFor([&] { return engine.positionMs() > 1000; }));
+    HeardPast(1500);
     engine.stop();
     EXPECT_EQ(engine.positionMs(), -1);
     engine.togglePause();
     EXPECT_EQ(engine.state(), PlayState::Stopped);
     engine.play();
-    ASSERT_TRUE(WaitFor([&] { return Plays(1); }));
-    EXPECT_LT(engine.positionMs(), 1000);
+    EXPECT_EQ(engine.currentIndex(), 1u);
+    EXPECT_LT(HeardPast(1), 100);
 }
 
 TEST_F(PlayerEngineTest, NextAndPreviousMoveWithinThePlaylist) {
@@ -129,7 +155,7 @@ TEST_F(PlayerEngineTest, FadesOutThenStops) {
 // A gain that is no number would make every sample silence or noise, and would never compare
 // equal to itself, so that every listener would be told of a change each time it looked.
 TEST(PlayerEngineVolume, TakesNumbersOnlyAndTellsOnlyOfAChange) {
-    // Outlives the engine, which tells of its end too.
+    // Before the engine, which tells of its end too.
     int changes = 0;
     PlayerEngine engine;
     engine.run(std::make_unique<NullOutput>(), {.failed = {}, .changed = [&] { ++changes; }});

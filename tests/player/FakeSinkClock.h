@@ -2,6 +2,9 @@
 
 #include "player/SinkClock.h"
 
+#include <atomic>
+#include <cstdint>
+
 namespace player_fixtures {
 
 // A clock that stands still until told, except that a wait moves it straight to the moment
@@ -18,6 +21,23 @@ public:
 
 private:
     TimePoint now_{};
+};
+
+// A clock that goes only as far as the test moves it, from any thread: what a sink on it hears
+// follows the test's time exactly, however fast the machine is. A wait for a later moment comes
+// back soon, for the sink to look again.
+class ManualSinkClock : public orbalon::SinkClock {
+public:
+    TimePoint now() override { return TimePoint{} + std::chrono::microseconds(us_.load()); }
+    void waitUntil(std::condition_variable& wake, std::unique_lock<std::mutex>& lock,
+                   TimePoint moment) override {
+        if (now() < moment)
+            wake.wait_for(lock, std::chrono::milliseconds(1));
+    }
+    void advance(std::chrono::microseconds by) { us_ += by.count(); }
+
+private:
+    std::atomic<std::int64_t> us_{0};
 };
 
 // A clock whose time never comes: a sink on it hears the first moment of every entry and no more,

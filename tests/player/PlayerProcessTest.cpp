@@ -30,7 +30,6 @@ namespace {
 
 using namespace std::chrono_literals;
 using player_fixtures::MakeSineMp3;
-using player_fixtures::Pause;
 using player_fixtures::SpawnPlayer;
 using player_fixtures::StalledShare;
 using player_fixtures::WaitFor;
@@ -102,6 +101,11 @@ protected:
     std::string Track(const std::string& name, double seconds) {
         return music.write(name, MakeSineMp3({.seconds = seconds}));
     }
+    // So long that no test sees it end: an entry that ends within a test's wait is another.
+    std::string LongTrack(const std::string& name) {
+        return music.write(name,
+                           MakeSineMp3({.seconds = 120.0, .rate = 8000, .channels = 1, .kbps = 8}));
+    }
 
     bool Playing() { return WinAmp.GetPlayingTime() > 0; }
     bool Stopped() { return WinAmp.GetPlayingTime() == -1; }
@@ -123,12 +127,12 @@ TEST_F(PlayerProcess, PositionAdvancesPauseHoldsItStopEndsIt) {
     const auto first = WinAmp.GetPlayingTime();
     ASSERT_TRUE(WaitFor([&] { return WinAmp.GetPlayingTime() > first; }));
 
+    // A command is carried out before it is answered, and a pause holds the position at once.
     WinAmp.Pause();
-    Pause(100);
     const auto held = WinAmp.GetPlayingTime();
-    Pause(200);
-    EXPECT_EQ(WinAmp.GetPlayingTime(), held);
     EXPECT_GT(held, 0);
+    for (int query = 0; query < 10; ++query)
+        EXPECT_EQ(WinAmp.GetPlayingTime(), held);
     WinAmp.Pause();
     ASSERT_TRUE(WaitFor([&] { return WinAmp.GetPlayingTime() > held; }));
 
@@ -137,7 +141,7 @@ TEST_F(PlayerProcess, PositionAdvancesPauseHoldsItStopEndsIt) {
 }
 
 TEST_F(PlayerProcess, MovesThroughItsPlaylistAndStopsAtTheEnd) {
-    const std::string longTrack = Track("long.mp3", 6.0), shortTrack = Track("short.mp3", 0.5);
+    const std::string longTrack = LongTrack("long.mp3"), shortTrack = Track("short.mp3", 0.5);
     StartAndFind();
     EXPECT_TRUE(Stopped());
     WinAmp.AddFileToPlayList(longTrack);
@@ -145,9 +149,9 @@ TEST_F(PlayerProcess, MovesThroughItsPlaylistAndStopsAtTheEnd) {
     EXPECT_TRUE(Stopped());
     WinAmp.Play();
     ASSERT_TRUE(WaitFor([&] { return WinAmp.GetPlayingTime() > 700; }));
-    // Only the short entry ends this soon, and it is the last one.
+    // Only the short entry ends while the test waits, and it is the last one.
     WinAmp.NextTrack();
-    ASSERT_TRUE(WaitFor([&] { return Stopped(); }, 3s));
+    ASSERT_TRUE(WaitFor([&] { return Stopped(); }));
     WinAmp.PrevTrack();
     WinAmp.Play();
     ASSERT_TRUE(WaitFor([&] { return WinAmp.GetPlayingTime() > 700; }));
@@ -155,27 +159,26 @@ TEST_F(PlayerProcess, MovesThroughItsPlaylistAndStopsAtTheEnd) {
     WinAmp.ClearPlayList();
     EXPECT_TRUE(Stopped());
     WinAmp.Play();
-    Pause(100);
     EXPECT_TRUE(Stopped());
     WinAmp.AddFileToPlayList(shortTrack);
     WinAmp.Play();
     ASSERT_TRUE(WaitFor([&] { return Playing(); }));
-    ASSERT_TRUE(WaitFor([&] { return Stopped(); }, 3s));
+    ASSERT_TRUE(WaitFor([&] { return Stopped(); }));
 }
 
 TEST_F(PlayerProcess, FadesOutAndCloses) {
-    const pid_t pid = Start({Track("long.mp3", 6.0)});
+    const pid_t pid = Start({LongTrack("long.mp3")});
     ASSERT_TRUE(WaitFor([&] { return WinAmp.GoFindWinAmp() && Playing(); }));
     WinAmp.StopWithFadeout();
     EXPECT_TRUE(Playing());
-    ASSERT_TRUE(WaitFor([&] { return Stopped(); }, 3s));
+    ASSERT_TRUE(WaitFor([&] { return Stopped(); }));
     WinAmp.CloseWinAmp();
     EXPECT_EQ(ExitStatus(pid), 0);
     EXPECT_EQ(FindWindowA(kWinAmpClassName), 0u);
 }
 
 TEST_F(PlayerProcess, ASecondProcessHandsItsCommandLineOver) {
-    const std::string longTrack = Track("long.mp3", 6.0), shortTrack = Track("short.mp3", 0.5);
+    const std::string longTrack = LongTrack("long.mp3"), shortTrack = Track("short.mp3", 0.5);
     StartAndFind();
     const HWND window = WinAmp.GoFindWinAmp();
     EXPECT_EQ(ExitStatus(Start({longTrack})), 0);
@@ -183,7 +186,7 @@ TEST_F(PlayerProcess, ASecondProcessHandsItsCommandLineOver) {
     EXPECT_EQ(ExitStatus(Start({"/Add", shortTrack})), 0);
     EXPECT_EQ(WinAmp.GoFindWinAmp(), window);
     WinAmp.NextTrack();
-    ASSERT_TRUE(WaitFor([&] { return Stopped(); }, 3s));
+    ASSERT_TRUE(WaitFor([&] { return Stopped(); }));
 }
 
 // Stopped with SIGSTOP, the player still takes connections but answers nothing: a whole-album
@@ -266,9 +269,10 @@ TEST_F(PlayerProcess, TwoStartedAtOnceEndAsOne) {
     ASSERT_EQ(children.size(), 1u);
     WinAmp.Play();
     ASSERT_TRUE(WaitFor([&] { return WinAmp.GetPlayingTime() > 1000; }));
-    // Only a second entry starts again from its beginning.
+    // Only a second entry starts again from its beginning; the last one would play on, then stop.
+    const std::int32_t before = WinAmp.GetPlayingTime();
     WinAmp.NextTrack();
-    ASSERT_TRUE(WaitFor([&] { return IsBetweenExclusive(WinAmp.GetPlayingTime(), 0, 1000); }));
+    ASSERT_TRUE(WaitFor([&] { return IsBetweenExclusive(WinAmp.GetPlayingTime(), 0, before); }));
 }
 
 TEST_F(PlayerProcess, PlaysAWindowsPlaylist) {

@@ -30,7 +30,6 @@ namespace {
 using namespace std::chrono_literals;
 using orbalon::TWinAmpControl;
 using player_fixtures::MakeSineMp3;
-using player_fixtures::Pause;
 using player_fixtures::WaitFor;
 using testing_support::TempDir;
 
@@ -162,30 +161,25 @@ protected:
         return tallies;
     }
 
-    // Pauses once the current entry has played a little; the position it is held at.
+    // Pauses once the current entry has played a little; the position it is held at. A command
+    // is carried out before it is answered, and a pause holds the position at once.
     std::int32_t PauseAndHold() {
         EXPECT_TRUE(WaitFor([&] { return WinAmp.GetPlayingTime() >= kPlayedMs; }));
         WinAmp.Pause();
-        std::int32_t held = -1;
-        EXPECT_TRUE(WaitFor([&] {
-            const std::int32_t before = WinAmp.GetPlayingTime();
-            Pause(20);
-            held = WinAmp.GetPlayingTime();
-            return held == before;
-        }));
-        return held;
+        return WinAmp.GetPlayingTime();
     }
 
     // The entries from the current one to the end, counted without a query for them: paused,
-    // next either moves on and plays the next entry from its beginning, or at the last entry
-    // does nothing, and the position stays held. An entry that cannot be played is passed
-    // over, so it is not counted. Counts no further than limit.
+    // next either moves on to the next entry, which starts from its beginning, or at the last
+    // entry does nothing, and the position stays held. Either shows in the answer to the next
+    // query. An entry that cannot be played is passed over, so it is not counted. Counts no
+    // further than limit.
     int EntriesToTheEnd(int limit) {
         int count = 1;
         for (; count < limit; ++count) {
             const std::int32_t held = PauseAndHold();
             WinAmp.NextTrack();
-            if (!WaitFor([&] { return WinAmp.GetPlayingTime() != held; }, 500ms))
+            if (WinAmp.GetPlayingTime() == held)
                 break;
         }
         return count;
