@@ -36,21 +36,6 @@ TEST(TrackMetadata, WithoutTagsTheTitleIsTheFileName) {
     EXPECT_EQ(ReadTrackMetadata(dir / "missing.mp3").title, "missing.mp3");
 }
 
-TEST(TrackMetadata, EveryFormatPlayedGivesItsLength) {
-    using player_fixtures::Encoding;
-    TempDir dir;
-    for (const auto& [encoding, name] :
-         {std::pair{Encoding::Flac, "a.flac"}, std::pair{Encoding::Vorbis, "a.ogg"},
-          std::pair{Encoding::Opus, "a.opus"}}) {
-        SCOPED_TRACE(name);
-        const auto file = player_fixtures::EncodeSine(encoding, {.seconds = 1.5, .rate = 48000},
-                                                      dir.path(), name);
-        if (file.path.empty())
-            GTEST_SKIP() << file.skipped;
-        EXPECT_EQ(ReadTrackMetadata(file.path).lengthMicroseconds, 1'500'000);
-    }
-}
-
 // The player describes a file by the precedence the album view titles it by: the tag the file
 // opens with decides, of every version and format, whatever the collection's rules.
 TEST(TrackMetadata, TheTagsAreReadAsTheAlbumViewReadsThem) {
@@ -86,6 +71,21 @@ TEST(TrackMetadata, TheTagsAreReadAsTheAlbumViewReadsThem) {
         EXPECT_EQ(track.title, c.title) << c.what;
         EXPECT_EQ(track.artist, c.artist) << c.what;
         EXPECT_EQ(track.trackNumber, c.trackNumber) << c.what;
+    }
+}
+
+TEST(TrackMetadata, EveryFormatPlayedGivesItsLength) {
+    using player_fixtures::Encoding;
+    TempDir dir;
+    for (const auto& [encoding, name] :
+         {std::pair{Encoding::Flac, "a.flac"}, std::pair{Encoding::Vorbis, "a.ogg"},
+          std::pair{Encoding::Opus, "a.opus"}}) {
+        SCOPED_TRACE(name);
+        const auto file = player_fixtures::EncodeSine(encoding, {.seconds = 1.5, .rate = 48000},
+                                                      dir.path(), name);
+        if (file.path.empty())
+            GTEST_SKIP() << file.skipped;
+        EXPECT_EQ(ReadTrackMetadata(file.path).lengthMicroseconds, 1'500'000);
     }
 }
 
