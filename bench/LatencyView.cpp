@@ -87,7 +87,7 @@ std::string Tail(const std::string& file) {
 
 } // namespace
 
-LatencyView::LatencyView(const std::string& source, int delayMs) {
+LatencyView::LatencyView(const std::string& source, int delayMs, Lookups lookups) {
     const std::string program = LatencyFsProgram();
     if (::access("/dev/fuse", R_OK | W_OK) != 0) {
         why_ = "FUSE is unavailable (no usable /dev/fuse)";
@@ -107,9 +107,12 @@ LatencyView::LatencyView(const std::string& source, int delayMs) {
     statsFile_ = work_ + "/stats.json";
     std::filesystem::create_directory(mountPoint_);
     const std::string log = work_ + "/latencyfs.log";
-    server_ = Spawn({"/usr/bin/python3", program, source, mountPoint_, "--delay-ms",
-                     std::to_string(delayMs), "--stats", statsFile_},
-                    log);
+    std::vector<std::string> command{"/usr/bin/python3", program,      source,
+                                     mountPoint_,        "--delay-ms", std::to_string(delayMs),
+                                     "--stats",          statsFile_};
+    if (lookups == Lookups::Serial)
+        command.push_back("--serial-lookups");
+    server_ = Spawn(command, log);
     mounted_ = server_ > 0 && WaitForMount();
     if (!mounted_)
         why_ = "FUSE is unavailable: latencyfs did not mount (" + Tail(log) + ")";
