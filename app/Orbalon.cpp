@@ -6,27 +6,16 @@
 #include "app/Main.h"
 #include "app/ProgramArguments.h"
 #include "platform/Clock.h"
+#include "platform/FileSystem.h"
 #include "platform/ProgramDir.h"
 #include "platform/Shell.h"
 
-#include <filesystem>
 #include <iostream>
-#include <system_error>
-
-namespace {
-
-std::string WorkingFolder() {
-    std::error_code ec;
-    const auto folder = std::filesystem::current_path(ec);
-    return ec ? std::string(".") : folder.string();
-}
-
-} // namespace
 
 int main(int argc, char** argv) {
     using orbalon::ProgramArguments;
     const ProgramArguments args =
-        orbalon::ReadProgramArguments({argv + 1, argv + argc}, WorkingFolder());
+        orbalon::ReadProgramArguments({argv + 1, argv + argc}, orbalon::WorkingFolder());
     switch (args.action) {
     case ProgramArguments::Action::Help:
         std::cout << orbalon::ProgramUsage();

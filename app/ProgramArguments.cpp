@@ -1,6 +1,6 @@
 #include "app/ProgramArguments.h"
 
-#include <sys/stat.h>
+#include "platform/FileSystem.h"
 
 namespace orbalon {
 
@@ -8,12 +8,6 @@ namespace {
 
 ProgramArguments Refuse(std::string error) {
     return {ProgramArguments::Action::Refuse, {}, std::move(error)};
-}
-
-// The folder itself, not a case-folded look-alike: the user named it exactly.
-bool IsFolder(const std::string& path) {
-    struct stat info {};
-    return ::stat(path.c_str(), &info) == 0 && S_ISDIR(info.st_mode);
 }
 
 ProgramArguments Collection(const std::string& name, const std::string& workingFolder) {

@@ -5,13 +5,8 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
-#include <vector>
 
 namespace orbalon {
-
-// The lines of a text whose lines end in CR LF, CR or LF. A break at the very end adds no empty
-// line; an empty text has no lines.
-std::vector<std::string> SplitLines(std::string_view text);
 
 // The text after its first count characters; empty when it has no more.
 std::string CharsAfter(std::string_view text, std::size_t count);

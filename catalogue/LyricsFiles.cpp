@@ -1,7 +1,7 @@
 #include "catalogue/LyricsFiles.h"
 
-#include "catalogue/CatalogueText.h"
 #include "platform/FileSystem.h"
+#include "util/Strings.h"
 #include "util/TextCodec.h"
 
 namespace orbalon {

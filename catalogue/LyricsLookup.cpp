@@ -1,8 +1,8 @@
 #include "catalogue/LyricsLookup.h"
 
-#include "catalogue/CatalogueText.h"
 #include "platform/FileSystem.h"
 #include "util/ExtSys.h"
+#include "util/Strings.h"
 #include "util/TextCodec.h"
 
 namespace orbalon {

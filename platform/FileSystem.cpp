@@ -9,7 +9,9 @@
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
+#include <filesystem>
 #include <sys/stat.h>
+#include <system_error>
 #include <unistd.h>
 
 namespace orbalon {
@@ -203,6 +205,11 @@ bool DirectoryExists(std::string_view path) {
     return StatResolved(path, st) && S_ISDIR(st.st_mode);
 }
 
+bool IsFolder(std::string_view path) {
+    struct stat st;
+    return StatFollowing(std::string(path), st) && S_ISDIR(st.st_mode);
+}
+
 std::vector<FolderEntry> ListFolder(std::string_view folder) {
     std::vector<FolderEntry> entries;
     const auto resolved = ResolvePath(folder.empty() ? std::string_view(".") : folder);
@@ -314,6 +321,12 @@ std::optional<std::string> ReadFileBytes(std::string_view path, std::size_t maxB
     } catch (const FileError&) {
         return std::nullopt;
     }
+}
+
+std::string WorkingFolder() {
+    std::error_code error;
+    const auto folder = std::filesystem::current_path(error);
+    return error ? std::string(".") : folder.string();
 }
 
 } // namespace orbalon

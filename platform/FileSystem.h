@@ -45,6 +45,9 @@ private:
 bool FileExists(std::string_view path);
 // A folder (links followed) at the resolved path.
 bool DirectoryExists(std::string_view path);
+// A folder (links followed) at exactly this path, never a name in another letter case: for names
+// the user typed, and for folders this program makes.
+bool IsFolder(std::string_view path);
 
 enum class EntryKind { File, Folder, Other };
 
@@ -117,5 +120,10 @@ private:
 
 // The whole file, at most maxBytes of it, or nothing when it cannot be opened or read.
 std::optional<std::string> ReadFileBytes(std::string_view path, std::size_t maxBytes);
+
+// The process's working folder, which names on the command line are relative to; "." when it has
+// no name any more (it was removed), so that such names stay relative and are refused where a
+// folder is needed to place them.
+std::string WorkingFolder();
 
 } // namespace orbalon

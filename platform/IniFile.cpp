@@ -39,21 +39,6 @@ std::string Unquoted(std::string value) {
 
 } // namespace
 
-std::vector<std::string_view> SplitProfileLines(std::string_view text) {
-    std::vector<std::string_view> lines;
-    std::size_t start = 0;
-    while (start < text.size()) {
-        std::size_t end = text.find_first_of("\r\n", start);
-        if (end == std::string_view::npos)
-            end = text.size();
-        lines.push_back(text.substr(start, end - start));
-        start = end + 1;
-        if (end + 1 < text.size() && text[end] == '\r' && text[end + 1] == '\n')
-            ++start;
-    }
-    return lines;
-}
-
 IniFile::IniFile(std::string_view path) {
     if (const auto bytes = ReadFileBytes(path, kMaxIniFileBytes))
         Parse(DecodeText(*bytes));
@@ -68,7 +53,7 @@ IniFile IniFile::FromBytes(std::string_view bytes) {
 void IniFile::Parse(std::string_view text) {
     // Null while outside any section or inside a repeat of a section already seen.
     std::map<std::string, std::string>* current = nullptr;
-    for (const std::string_view rawLine : SplitProfileLines(text)) {
+    for (const std::string& rawLine : SplitLines(text)) {
         const std::string line = Trim(rawLine);
         if (IsComment(line))
             continue;

@@ -12,7 +12,6 @@
 #include <optional>
 #include <string>
 #include <string_view>
-#include <vector>
 
 namespace orbalon {
 
@@ -42,9 +41,5 @@ private:
     // Keyed by the names under UpperCaseRus.
     std::map<std::string, std::map<std::string, std::string>> sections_;
 };
-
-// The lines of a text, without their ends. A line ends in CR LF, CR or LF; a last line without
-// an end counts, an empty text has no lines.
-std::vector<std::string_view> SplitProfileLines(std::string_view text);
 
 } // namespace orbalon

@@ -110,10 +110,8 @@ ProgramFolders FindProgramFolders(const ProgramEnvironment& env,
 std::optional<std::string> MusicFolderFromUserDirs(std::string_view userDirs,
                                                    std::string_view home) {
     std::optional<std::string> music;
-    while (!userDirs.empty()) {
-        const auto end = userDirs.find('\n');
-        const std::string line = Trim(userDirs.substr(0, end));
-        userDirs = end == std::string_view::npos ? std::string_view() : userDirs.substr(end + 1);
+    for (const std::string& rawLine : SplitLines(userDirs)) {
+        const std::string line = Trim(rawLine);
         // As the shell that reads the file would: a later line wins.
         if (line.starts_with(kMusicKey))
             if (auto folder = MusicFolderOfLine(line.substr(kMusicKey.size()), home))

@@ -2,7 +2,6 @@
 
 #include "platform/Descriptors.h"
 #include "platform/FileSystem.h"
-#include "platform/IniFile.h"
 #include "platform/ProgramDir.h"
 #include "util/ExtSys.h"
 #include "util/Numbers.h"
@@ -256,11 +255,6 @@ std::optional<RegistryContents> LoadRegistryFile(const std::string& file) {
     return ParseRegistryText(*bytes);
 }
 
-bool IsFolder(const std::string& path) {
-    struct stat st;
-    return ::stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
-}
-
 // The folder and its missing parents, new ones with mode 0700.
 bool MakeFolders(const std::string& folder) {
     for (std::size_t slash = folder.find('/', 1);; slash = folder.find('/', slash + 1)) {
@@ -361,7 +355,7 @@ std::optional<RegistryContents> ParseRegistryText(std::string_view bytes) {
     RegistryContents contents;
     bool headerSeen = false;
     RegistryKey* current = nullptr;
-    for (const std::string_view rawLine : SplitProfileLines(text)) {
+    for (const std::string& rawLine : SplitLines(text)) {
         const std::string line = Trim(rawLine);
         if (line.empty())
             continue;

@@ -33,13 +33,8 @@ std::string AbsolutePath(std::string_view path, std::string_view folder) {
 
 std::vector<std::string> ParseM3u(std::string_view text, std::string_view folder) {
     std::vector<std::string> entries;
-    std::size_t pos = 0;
-    while (pos < text.size()) {
-        auto end = text.find_first_of("\r\n", pos);
-        if (end == std::string_view::npos)
-            end = text.size();
-        std::string line = Trim(text.substr(pos, end - pos));
-        pos = end + 1;
+    for (const std::string& rawLine : SplitLines(text)) {
+        std::string line = Trim(rawLine);
         if (line.empty() || line.front() == '#')
             continue;
         std::replace(line.begin(), line.end(), '\\', '/');

@@ -2,6 +2,7 @@
 // window of its own; it answers messages to the window class "Winamp v1.x" and plays through the
 // sound server, ALSA or a silent sink.
 
+#include "platform/FileSystem.h"
 #include "platform/ProgramDir.h"
 #include "platform/WinAmpProtocol.h"
 #include "platform/WindowMessages.h"
@@ -12,7 +13,6 @@
 #include "player/PlayerFolder.h"
 #include "player/PlayerLoop.h"
 
-#include <climits>
 #include <csignal>
 #include <cstdlib>
 #include <iostream>
@@ -44,11 +44,6 @@ constexpr std::string_view kHelp =
     "  --version       show the version and exit\n"
     "\n"
     "See orbalon-player(1).\n";
-
-std::string WorkingFolder() {
-    char folder[PATH_MAX];
-    return ::getcwd(folder, sizeof folder) ? std::string(folder) : std::string("/");
-}
 
 // The signals that end the player, held back in every thread so that main alone takes them.
 sigset_t EndingSignals() {

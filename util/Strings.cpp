@@ -2,6 +2,8 @@
 
 #include "util/TextCodec.h"
 
+#include <algorithm>
+
 namespace orbalon {
 
 namespace {
@@ -35,6 +37,18 @@ std::size_t CharPos(std::string_view what, std::string_view text) {
     if (at == std::string_view::npos)
         return 0;
     return CharacterCount(text.substr(0, at)) + 1;
+}
+
+std::vector<std::string> SplitLines(std::string_view text) {
+    std::vector<std::string> lines;
+    std::size_t start = 0;
+    while (start < text.size()) {
+        const std::size_t end = std::min(text.find_first_of("\r\n", start), text.size());
+        lines.emplace_back(text.substr(start, end - start));
+        const bool crlf = end + 1 < text.size() && text[end] == '\r' && text[end + 1] == '\n';
+        start = end + (crlf ? 2 : 1);
+    }
+    return lines;
 }
 
 } // namespace orbalon

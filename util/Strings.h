@@ -5,6 +5,7 @@
 
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace orbalon {
 
@@ -14,5 +15,9 @@ std::string TrimRight(std::string_view text);
 
 // Position (from 1) of the first occurrence of what in text, counted in characters; 0 if none.
 std::size_t CharPos(std::string_view what, std::string_view text);
+
+// The lines of a text, without their ends. A line ends in CR LF, CR or LF; a break at the very end
+// adds no empty line, and an empty text has no lines.
+std::vector<std::string> SplitLines(std::string_view text);
 
 } // namespace orbalon

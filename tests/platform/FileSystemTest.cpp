@@ -203,3 +203,35 @@ TEST(FileSystem, OneListingAnswersByNameAndExtension) {
               (std::vector<std::string>{"IMAGE.jpg", "image.jpg"}));
     EXPECT_EQ(listing.folder(), dir / "");
 }
+
+// A removed working folder has no name; any stand-in that is a real folder ("/") would place the
+// command line's relative names where the user never meant them.
+TEST(FileSystem, WorkingFolderIsTheRealOneAndRelativeWhenRemoved) {
+    const std::string before = WorkingFolder();
+    TempDir dir;
+    const std::string gone = dir.mkdir("gone");
+    ASSERT_EQ(::chdir(gone.c_str()), 0);
+    EXPECT_EQ(WorkingFolder(), gone);
+    ASSERT_EQ(::rmdir(gone.c_str()), 0);
+    EXPECT_EQ(WorkingFolder(), ".");
+    ASSERT_EQ(::chdir(before.c_str()), 0);
+}
+
+TEST(FileSystem, IsFolderTakesTheExactNameOnly) {
+    TempDir dir;
+    dir.mkdir("Artist/Albums");
+    dir.write("Artist/song.mp3", "x");
+    ASSERT_EQ(::symlink((dir / "Artist").c_str(), (dir / "link").c_str()), 0);
+    struct Case {
+        const char* path;
+        bool isFolder;
+        bool directoryExists;
+    } cases[] = {
+        {"Artist", true, true}, {"Artist/Albums", true, true},     {"ARTIST/albums", false, true},
+        {"link", true, true},   {"Artist/song.mp3", false, false}, {"missing", false, false},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(IsFolder(dir / c.path), c.isFolder) << c.path;
+        EXPECT_EQ(DirectoryExists(dir / c.path), c.directoryExists) << c.path;
+    }
+}

@@ -3,7 +3,6 @@
 // tags and the audio, and compared with what it is meant to hold.
 
 #include "catalogue/AlbumIndex.h"
-#include "catalogue/CatalogueText.h"
 #include "catalogue/Cover.h"
 #include "catalogue/LyricsFiles.h"
 #include "catalogue/LyricsLookup.h"
@@ -17,6 +16,7 @@
 #include "tools/make-demo/DemoLayout.h"
 #include "util/ExtSys.h"
 #include "util/Numbers.h"
+#include "util/Strings.h"
 #include "util/TextCodec.h"
 
 #include <algorithm>
