@@ -45,25 +45,18 @@ AlbumReading ReadAlbum(const AlbumRequest& request, TagReading reading,
                        const TrackTagReader& readTag) {
     const FolderListing album(request.albumDir);
     std::vector<std::string> files = ScanTrackFiles(album);
-    const bool hasTracks = !files.empty();
-    AlbumReading result;
-    // A large cover decodes longer than the tags take to read: the track list is put in order
-    // and its lines made while it still does.
-    const auto listTracks = [&] {
-        const Tags tags = ReadTags(album, files, reading, readTag);
-        result.tracks = BuildTrackList(std::move(files), tags);
-        result.lines = result.tracks.DisplayLines();
-    };
     SideReading side;
+    Tags tags;
     if (reading == TagReading::Parallel) {
-        const std::jthread beside([&] { side = ReadBesideTags(request, album, hasTracks); });
-        listTracks();
+        std::jthread beside([&] { side = ReadBesideTags(request, album, !files.empty()); });
+        tags = ReadTags(album, files, reading, readTag);
     } else {
-        listTracks();
-        side = ReadBesideTags(request, album, hasTracks);
+        tags = ReadTags(album, files, reading, readTag);
+        side = ReadBesideTags(request, album, !files.empty());
     }
-    result.cover = std::move(side.cover);
-    result.lyrics = std::move(side.lyrics);
+    AlbumReading result{
+        BuildTrackList(std::move(files), tags), {}, std::move(side.cover), std::move(side.lyrics)};
+    result.lines = result.tracks.DisplayLines();
     return result;
 }
 
