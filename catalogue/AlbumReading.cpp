@@ -4,7 +4,7 @@
 #include "catalogue/LyricsFiles.h"
 #include "util/Parallel.h"
 
-#include <thread>
+#include <future>
 
 namespace orbalon {
 
@@ -22,21 +22,22 @@ Tags ReadTags(const FolderListing& album, const std::vector<std::string>& files,
     return tags;
 }
 
-// The cover and the lyrics folder: the reads beside the tags.
-struct SideReading {
-    std::optional<CoverPicture> cover;
-    std::optional<FolderListing> lyrics;
-};
+// The tracks in order with their lines.
+void ReadTracks(const FolderListing& album, std::vector<std::string> files, TagReading reading,
+                const TrackTagReader& readTag, AlbumReading& result) {
+    const Tags tags = ReadTags(album, files, reading, readTag);
+    result.tracks = BuildTrackList(std::move(files), tags);
+    result.lines = result.tracks.DisplayLines();
+}
 
-SideReading ReadBesideTags(const AlbumRequest& request, const FolderListing& album,
-                           bool hasTracks) {
-    SideReading side;
+// The cover and the lyrics folder: the reads beside the tags.
+void ReadBesideTags(const AlbumRequest& request, const FolderListing& album, bool hasTracks,
+                    AlbumReading& result) {
     if (const auto file = FindCoverFile(album, request.folder))
-        side.cover = LoadCover(*file, request.coverWidth, request.coverHeight);
+        result.cover = LoadCover(*file, request.coverWidth, request.coverHeight);
     // Lyrics are looked up for tracks only.
     if (hasTracks)
-        side.lyrics.emplace(LyricsFolder(request.albumDir, request.textsDir));
-    return side;
+        result.lyrics.emplace(LyricsFolder(request.albumDir, request.textsDir));
 }
 
 } // namespace
@@ -45,18 +46,20 @@ AlbumReading ReadAlbum(const AlbumRequest& request, TagReading reading,
                        const TrackTagReader& readTag) {
     const FolderListing album(request.albumDir);
     std::vector<std::string> files = ScanTrackFiles(album);
-    SideReading side;
-    Tags tags;
-    if (reading == TagReading::Parallel) {
-        std::jthread beside([&] { side = ReadBesideTags(request, album, !files.empty()); });
-        tags = ReadTags(album, files, reading, readTag);
-    } else {
-        tags = ReadTags(album, files, reading, readTag);
-        side = ReadBesideTags(request, album, !files.empty());
+    const bool hasTracks = !files.empty();
+    AlbumReading result;
+    if (reading == TagReading::OneByOne) {
+        ReadTracks(album, std::move(files), reading, readTag, result);
+        ReadBesideTags(request, album, hasTracks, result);
+        return result;
     }
-    AlbumReading result{
-        BuildTrackList(std::move(files), tags), {}, std::move(side.cover), std::move(side.lyrics)};
-    result.lines = result.tracks.DisplayLines();
+    // A large cover takes longer to decode than all the tags take to read: it is decoded on this
+    // thread, which is already running, while a new one reads the tags and puts the tracks in
+    // order beside it.
+    auto tracks = std::async(
+        std::launch::async, [&] { ReadTracks(album, std::move(files), reading, readTag, result); });
+    ReadBesideTags(request, album, hasTracks, result);
+    tracks.get();
     return result;
 }
 
