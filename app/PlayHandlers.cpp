@@ -59,7 +59,7 @@ bool TForm1::WinAmpFound() {
 std::optional<std::string> TForm1::TrackPath(int index) const {
     if (index < 0 || static_cast<std::size_t>(index) >= Tracks.size())
         return std::nullopt;
-    return TIni.AlbumDir + Tracks.TrackFiles[static_cast<std::size_t>(index)] + ".mp3";
+    return TIni.AlbumDir + Tracks.TrackFileName(static_cast<std::size_t>(index));
 }
 
 void TForm1::FormKeyDown(Qt::KeyboardModifiers shift) {

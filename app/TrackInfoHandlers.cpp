@@ -25,7 +25,7 @@ void TForm1::ShowTrackInfo() {
         return;
     SetCaption(TrackNameLabel, Tracks.TrackTitles[i]);
     SetCaption(TrackNumberLabel, TrackNumberText(Tracks.TrackNumbers[i]));
-    MP3Info1->Filename = TIni.AlbumDir + Tracks.TrackFiles[i] + ".mp3";
+    MP3Info1->Filename = TIni.AlbumDir + Tracks.TrackFileName(i);
     if (MP3Info1->Get()) {
         for (QLabel* label : {MPEGverLabel, FrequencyLabel, BitRateLabel})
             SetCaption(label, {});

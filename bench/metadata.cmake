@@ -2,6 +2,7 @@
 pkg_check_modules(TAGLIB_BENCH REQUIRED IMPORTED_TARGET taglib)
 target_sources(orbalon-bench PRIVATE
   ${CMAKE_CURRENT_LIST_DIR}/bench_metadata.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/bench_formats.cpp
   ${CMAKE_CURRENT_LIST_DIR}/AlbumFixtures.cpp
   ${CMAKE_SOURCE_DIR}/tests/metadata/Mp3Builder.cpp
   ${CMAKE_SOURCE_DIR}/tests/support/TempDir.cpp)

@@ -5,11 +5,11 @@
 #include "platform/FileSystem.h"
 #include "util/ExtSys.h"
 #include "util/Numbers.h"
+#include "util/ParallelLists.h"
 #include "util/Strings.h"
 #include "util/TextCodec.h"
 
 #include <algorithm>
-#include <utility>
 
 namespace orbalon {
 
@@ -34,7 +34,7 @@ std::string YearFromName(std::string_view folder) {
     return LeftPart(folder, 4);
 }
 
-// What the sort compares of a year, worked out once rather than at each of its many comparisons.
+// What the sort compares of a year, worked out once rather than at each of its comparisons.
 struct SortKey {
     bool undated;
     std::int32_t value;
@@ -42,10 +42,6 @@ struct SortKey {
 
 SortKey SortKeyOf(const std::string& year) {
     return {year == kNoYear, NumberForSorting(year)};
-}
-
-bool ShouldSwap(SortKey key, SortKey nextKey) {
-    return key.undated || (!nextKey.undated && key.value > nextKey.value);
 }
 
 // Whether DirectoryExists would find the folder name in the listed folder. The listing answers
@@ -61,29 +57,66 @@ bool HasFolder(const FolderListing& listing, std::string_view name) {
     return entry->name == name ? entry->kind == EntryKind::Folder : direct();
 }
 
-} // namespace
-
-void AlbumIndex::SwapAlbums(std::size_t a, std::size_t b) {
-    std::swap(AlbumYears[a], AlbumYears[b]);
-    std::swap(AlbumFolders[a], AlbumFolders[b]);
+bool IsMediaFolder(std::string_view folder, const std::vector<std::string>& mediaDirs) {
+    const std::string key = FileNameKey(folder);
+    return std::any_of(mediaDirs.begin(), mediaDirs.end(), [&](const std::string& media) {
+        return !media.empty() && key == UpperCaseRus(media);
+    });
 }
 
-void AlbumIndex::SortAlbumsByYear() {
-    const std::size_t count = AlbumFolders.size();
-    if (count < 2)
-        return;
+// The index of the album folders of a listing: the albums folder, or the artist's own folder
+// (inArtistFolder), where the media folders are no albums.
+AlbumIndex IndexOfListing(const FolderListing& albums, bool inArtistFolder,
+                          const AlbumsLayout& layout) {
+    AlbumIndex index;
+    index.AlbumsDir = albums.folder();
+    index.AlbumFolders = SubFolders(albums);
+    if (inArtistFolder)
+        std::erase_if(index.AlbumFolders, [&](const std::string& folder) {
+            return IsMediaFolder(folder, layout.mediaDirs);
+        });
+    // The listing tells whether albums.txt is there at all: on a share, looking for a missing
+    // file under every letter case costs several requests.
+    const auto yearFile = albums.FileNamed("albums.txt");
+    const auto bytes = yearFile
+                           ? ReadFileBytes(index.AlbumsDir + "/" + *yearFile, kMaxAlbumsTxtBytes)
+                           : std::nullopt;
+    if (bytes)
+        index.AlbumYearIndex = ReadAlbumYearIndex(*bytes);
+    const AlbumYearLookup years(index.AlbumYearIndex);
+    index.AlbumYears.reserve(index.AlbumFolders.size());
+    for (const auto& folder : index.AlbumFolders)
+        index.AlbumYears.push_back(years.YearOf(folder));
+    index.SortAlbumsByYear(layout.rules);
+    return index;
+}
+
+} // namespace
+
+void AlbumIndex::SortAlbumsByYear(CollectionRules rules) {
     std::vector<SortKey> keys;
-    keys.reserve(count);
+    keys.reserve(AlbumYears.size());
     for (const auto& year : AlbumYears)
         keys.push_back(SortKeyOf(year));
-    for (std::size_t bound = count - 1; bound-- > 0;) {
-        for (std::size_t i = 0; i <= bound; ++i) {
-            if (ShouldSwap(keys[i], keys[i + 1])) {
-                SwapAlbums(i, i + 1);
-                std::swap(keys[i], keys[i + 1]);
-            }
-        }
+    std::vector<std::string> names; // the listing's compare form, for undated albums by name
+    if (rules == CollectionRules::Desktop) {
+        names.reserve(AlbumFolders.size());
+        for (const auto& folder : AlbumFolders)
+            names.push_back(FileNameKey(folder));
     }
+    const auto undatedBefore = [&](std::size_t a, std::size_t b) {
+        if (rules == CollectionRules::Classic)
+            return a > b; // each pass of the classic sort carries the first undated to its end
+        return names[a] != names[b] ? names[a] < names[b] : AlbumFolders[a] < AlbumFolders[b];
+    };
+    const auto order = StableOrder(keys.size(), [&](std::size_t a, std::size_t b) {
+        if (keys[a].undated != keys[b].undated)
+            return keys[b].undated;
+        if (keys[a].undated)
+            return undatedBefore(a, b);
+        return keys[a].value < keys[b].value;
+    });
+    ApplyOrder(order, AlbumFolders, AlbumYears);
 }
 
 std::vector<std::string> AlbumIndex::ChooserEntries() const {
@@ -122,31 +155,26 @@ std::string AlbumsFolder(std::string_view artistDir, std::string_view musicDir) 
     return std::string(artistDir) + "/" + std::string(musicDir);
 }
 
+AlbumIndex BuildAlbumIndex(std::string_view artistDir, const AlbumsLayout& layout) {
+    if (layout.rules == CollectionRules::Desktop && !layout.musicDir) {
+        // One listing of the artist's folder tells the layout and, without an albums folder,
+        // gives the albums themselves.
+        const FolderListing artist(artistDir);
+        if (!HasFolder(artist, kDefaultMusicDir))
+            return IndexOfListing(artist, true, layout);
+        return IndexOfListing(FolderListing(AlbumsFolder(artistDir, kDefaultMusicDir)), false,
+                              layout);
+    }
+    const std::string musicDir = layout.musicDir.value_or(std::string(kDefaultMusicDir));
+    return IndexOfListing(FolderListing(AlbumsFolder(artistDir, musicDir)), musicDir.empty(),
+                          layout);
+}
+
 AlbumIndex BuildAlbumIndex(std::string_view artistDir, std::string_view musicDir,
                            const std::vector<std::string_view>& mediaDirs) {
-    const std::string albumsDir = AlbumsFolder(artistDir, musicDir);
-    AlbumIndex index;
-    // One listing gives the album folders and tells whether albums.txt is there at all: on a
-    // share, looking for a missing file under every letter case costs several requests.
-    const FolderListing albums(albumsDir);
-    index.AlbumFolders = SubFolders(albums);
-    if (musicDir.empty())
-        std::erase_if(index.AlbumFolders, [&](const std::string& folder) {
-            return std::any_of(mediaDirs.begin(), mediaDirs.end(), [&](std::string_view media) {
-                return !media.empty() && FileNameKey(folder) == UpperCaseRus(media);
-            });
-        });
-    const auto yearFile = albums.FileNamed("albums.txt");
-    const auto bytes =
-        yearFile ? ReadFileBytes(albumsDir + "/" + *yearFile, kMaxAlbumsTxtBytes) : std::nullopt;
-    if (bytes)
-        index.AlbumYearIndex = ReadAlbumYearIndex(*bytes);
-    const AlbumYearLookup years(index.AlbumYearIndex);
-    index.AlbumYears.reserve(index.AlbumFolders.size());
-    for (const auto& folder : index.AlbumFolders)
-        index.AlbumYears.push_back(years.YearOf(folder));
-    index.SortAlbumsByYear();
-    return index;
+    return BuildAlbumIndex(artistDir,
+                           {CollectionRules::Classic, std::string(musicDir),
+                            std::vector<std::string>(mediaDirs.begin(), mediaDirs.end())});
 }
 
 std::string AlbumDisplayName(std::string_view folder) {

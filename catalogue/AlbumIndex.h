@@ -3,7 +3,10 @@
 // The album index of one artist: the album folders, their years, their order by year and the
 // names the album chooser shows.
 
+#include "util/CollectionRules.h"
+
 #include <cstddef>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -14,15 +17,19 @@ namespace orbalon {
 // The year text of an album whose year nobody knows.
 inline constexpr std::string_view kNoYear = "Не указан";
 
+// The albums folder inside an artist's folder when config.ini names none.
+inline constexpr std::string_view kDefaultMusicDir = "Альбомы";
+
 struct AlbumIndex {
     std::vector<std::string> AlbumFolders;   // folder names, sorted by year
     std::vector<std::string> AlbumYears;     // parallel to AlbumFolders
     std::vector<std::string> AlbumYearIndex; // the lines of albums.txt, as read
+    std::string AlbumsDir; // the folder the album folders lie in, no "/" at its end
 
-    void SwapAlbums(std::size_t a, std::size_t b);
     // Dated albums ascending by year (equal years keep their listing order), then the undated
-    // ones in the reverse of their listing order.
-    void SortAlbumsByYear();
+    // ones: under the classic rules in the reverse of their listing order, under the desktop
+    // ones by name, as the folder lists them.
+    void SortAlbumsByYear(CollectionRules rules = CollectionRules::Classic);
     // The album chooser's entries, parallel to AlbumFolders.
     std::vector<std::string> ChooserEntries() const;
 };
@@ -31,10 +38,25 @@ struct AlbumIndex {
 // itself when MusicDir is empty (the Artist/Album layout).
 std::string AlbumsFolder(std::string_view artistDir, std::string_view musicDir);
 
-// The index for AlbumsFolder: every album folder (no cap on their number), years from albums.txt
-// or the folder names, sorted. A missing albums folder gives an empty index. When the albums sit
-// in the artist's folder itself, the media folders named in mediaDirs (compared without regard to
-// case) are not albums.
+// Where the artists' albums lie, as config.ini and the rules say.
+struct AlbumsLayout {
+    CollectionRules rules = CollectionRules::Classic;
+    // config.ini's MUSIC value; nothing when it names none. Under the classic rules
+    // kDefaultMusicDir then stands for it; under the desktop ones an artist folder that holds
+    // kDefaultMusicDir keeps its albums there, and any other artist's own sub-folders are its
+    // albums.
+    std::optional<std::string> musicDir = std::nullopt;
+    // The artist's media folders (video, slides, others): never albums when the albums sit in the
+    // artist's folder itself. Compared without regard to case.
+    std::vector<std::string> mediaDirs = {};
+};
+
+// The index of the artist's albums: every album folder (no cap on their number), years from
+// albums.txt or the folder names, sorted by the layout's rules. A missing albums folder gives an
+// empty index.
+AlbumIndex BuildAlbumIndex(std::string_view artistDir, const AlbumsLayout& layout);
+
+// The classic index for AlbumsFolder(artistDir, musicDir), config.ini naming musicDir.
 AlbumIndex BuildAlbumIndex(std::string_view artistDir, std::string_view musicDir,
                            const std::vector<std::string_view>& mediaDirs = {});
 

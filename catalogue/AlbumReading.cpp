@@ -2,9 +2,11 @@
 
 #include "catalogue/Cover.h"
 #include "catalogue/LyricsFiles.h"
-#include "util/Parallel.h"
+#include "metadata/EmbeddedContent.h"
 
+#include <algorithm>
 #include <future>
+#include <utility>
 
 namespace orbalon {
 
@@ -12,54 +14,106 @@ namespace {
 
 using Tags = std::vector<std::optional<TrackTag>>;
 
-Tags ReadTags(const FolderListing& album, const std::vector<std::string>& files, TagReading reading,
-              const TrackTagReader& readTag) {
-    Tags tags(files.size());
-    const std::size_t inFlight = reading == TagReading::Parallel ? kMaxTagReadsInFlight : 1;
-    ForEachIndexInParallel(files.size(), inFlight, [&](std::size_t i) {
-        tags[i] = readTag(TrackFilePath(album, files[i]));
-    });
-    return tags;
-}
-
-// The tracks in order with their lines.
-void ReadTracks(const FolderListing& album, std::vector<std::string> files, TagReading reading,
-                const TrackTagReader& readTag, AlbumReading& result) {
-    const Tags tags = ReadTags(album, files, reading, readTag);
-    result.tracks = BuildTrackList(std::move(files), tags);
-    result.lines = result.tracks.DisplayLines();
-}
-
 // The cover and the lyrics folder: the reads beside the tags.
-void ReadBesideTags(const AlbumRequest& request, const FolderListing& album, bool hasTracks,
-                    AlbumReading& result) {
-    if (const auto file = FindCoverFile(album, request.folder))
-        result.cover = LoadCover(*file, request.coverWidth, request.coverHeight);
+struct SideReading {
+    AlbumCover cover;
+    std::optional<FolderListing> lyrics;
+};
+
+SideReading ReadBesideTags(const AlbumRequest& request, const FolderListing& album,
+                           bool hasTracks) {
+    SideReading side;
+    side.cover = ReadAlbumCover(album, request.folder, request.rules, request.coverWidth,
+                                request.coverHeight);
     // Lyrics are looked up for tracks only.
     if (hasTracks)
-        result.lyrics.emplace(LyricsFolder(request.albumDir, request.textsDir));
+        side.lyrics.emplace(LyricsFolder(request.albumDir, request.textsDir));
+    return side;
+}
+
+// Under the desktop rules an album folder without a picture shows the one its first track holds.
+void TakeEmbeddedCover(const AlbumRequest& request, const FolderListing& album,
+                       const TrackList& tracks, AlbumCover& cover) {
+    if (request.rules != CollectionRules::Desktop || cover.file || tracks.size() == 0)
+        return;
+    const std::string firstTrack = request.albumDir + tracks.TrackFileName(0);
+    const auto embedded = [&]() -> std::optional<std::vector<std::uint8_t>> {
+        if (request.embeddedCover)
+            return request.embeddedCover(firstTrack);
+        auto picture = ReadEmbeddedPicture(firstTrack);
+        if (!picture)
+            return std::nullopt;
+        return std::move(picture->data);
+    };
+    cover = ReadAlbumCover(album, request.folder, request.rules, request.coverWidth,
+                           request.coverHeight, embedded);
+}
+
+using FileYears = std::vector<std::pair<std::string, std::string>>;
+
+// Each track file's name and its tag's year, where the tag gives one.
+FileYears TagYears(const std::vector<TrackFile>& files, const Tags& tags) {
+    FileYears years;
+    for (std::size_t i = 0; i < files.size(); ++i) {
+        if (tags[i] && !tags[i]->year.empty())
+            years.emplace_back(files[i].name + files[i].extension, tags[i]->year);
+    }
+    return years;
+}
+
+// The tag year of the track the sorted list shows first.
+std::string FirstTrackYear(const FileYears& years, const TrackList& tracks) {
+    if (tracks.size() == 0)
+        return {};
+    const std::string first = tracks.TrackFileName(0);
+    const auto found = std::find_if(years.begin(), years.end(),
+                                    [&](const auto& year) { return year.first == first; });
+    return found == years.end() ? std::string() : found->second;
 }
 
 } // namespace
 
 AlbumReading ReadAlbum(const AlbumRequest& request, TagReading reading,
-                       const TrackTagReader& readTag) {
-    const FolderListing album(request.albumDir);
-    std::vector<std::string> files = ScanTrackFiles(album);
-    const bool hasTracks = !files.empty();
+                       const TrackTagReader& givenReader) {
+    const TrackTagReader readTag = givenReader ? givenReader : TrackTagReaderFor(request.rules);
+    // A track's own open tells whether it is a file: the listing looks at no entry named like a
+    // track, so that on a share the tracks' reads need not wait for a look at each first.
+    FolderListing album(request.albumDir, [&request](std::string_view name) {
+        return NamedLikeTrack(name, request.rules);
+    });
+    std::vector<TrackFile> files = ScanTrackFiles(album, request.rules);
+    const bool maybeTracks = !files.empty();
+    const std::size_t inFlight = reading == TagReading::Parallel ? kMaxTagReadsInFlight : 1;
     AlbumReading result;
-    if (reading == TagReading::OneByOne) {
-        ReadTracks(album, std::move(files), reading, readTag, result);
-        ReadBesideTags(request, album, hasTracks, result);
-        return result;
+    bool noFiles = false;
+    const auto readTracks = [&] {
+        const Tags tags = ReadTrackFileTags(album, files, readTag, inFlight);
+        noFiles = files.empty();
+        const FileYears years = TagYears(files, tags);
+        result.tracks = BuildTrackList(std::move(files), tags, request.rules);
+        result.firstTrackYear = FirstTrackYear(years, result.tracks);
+        result.lines = result.tracks.DisplayLines();
+    };
+    SideReading side;
+    if (reading == TagReading::Parallel) {
+        // A large cover takes longer to decode than all the tags take to read: it is decoded on
+        // this thread, which is already running, while a new one reads the tags and puts the
+        // tracks in order beside it.
+        auto tracks = std::async(std::launch::async, readTracks);
+        side = ReadBesideTags(request, album, maybeTracks);
+        tracks.get();
+    } else {
+        readTracks();
+        side = ReadBesideTags(request, album, maybeTracks);
     }
-    // A large cover takes longer to decode than all the tags take to read: it is decoded on this
-    // thread, which is already running, while a new one reads the tags and puts the tracks in
-    // order beside it.
-    auto tracks = std::async(
-        std::launch::async, [&] { ReadTracks(album, std::move(files), reading, readTag, result); });
-    ReadBesideTags(request, album, hasTracks, result);
-    tracks.get();
+    // Every entry named like a track may have turned out to be no file.
+    if (noFiles)
+        side.lyrics.reset();
+    TakeEmbeddedCover(request, album, result.tracks, side.cover);
+    result.cover = std::move(side.cover.picture);
+    result.coverFile = std::move(side.cover.file);
+    result.lyrics = std::move(side.lyrics);
+    result.album.emplace(std::move(album));
     return result;
 }
 

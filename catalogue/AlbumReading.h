@@ -11,6 +11,8 @@
 #include "platform/FileSystem.h"
 
 #include <cstddef>
+#include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -31,20 +33,34 @@ struct AlbumRequest {
     std::string textsDir; // the lyrics folder inside the album
     int coverWidth = 1;   // the size the cover is shown at
     int coverHeight = 1;
+    CollectionRules rules = CollectionRules::Classic;
+    // The picture embedded in the track file at the path, or nothing. Under the desktop rules it
+    // is asked of the first track, and only when the album folder holds no picture; none given
+    // reads the track's own tags.
+    std::function<std::optional<std::vector<std::uint8_t>>(const std::string& trackPath)>
+        embeddedCover = {};
 };
 
 struct AlbumReading {
     TrackList tracks;
     std::vector<std::string> lines; // the track list's lines, in order
     std::optional<CoverPicture> cover;
+    std::optional<std::string> coverFile; // the picture file the cover is, if it is one
     // The album's lyrics folder, listed once for all its tracks; nothing when it has no tracks.
     std::optional<FolderListing> lyrics;
+    // The album folder's own listing, for the files beside its tracks (their .lrc lyrics).
+    std::optional<FolderListing> album;
+    // The year in the first track's tag (read under the desktop rules only; empty for none): the
+    // album's year when neither its folder's name nor the year index gives one.
+    std::string firstTrackYear;
 };
 
-// Lists the album folder once, opens each track once and its cover once. Blocks until all is
-// read; the threads it reads on touch nothing but the files. readTag reads one track's tag (see
-// ReadTrackTag) and must be safe to call from several threads at once.
+// Lists the album folder once, opens each track once and its cover once; an entry the listing
+// gives no type for and named like a track is settled by its own open rather than a look first.
+// Blocks until all is read; the threads it reads on touch nothing but the files. readTag reads one
+// track's tag (none given: TrackTagReaderFor the request's rules) and must be safe to call from
+// several threads at once.
 AlbumReading ReadAlbum(const AlbumRequest& request, TagReading reading = TagReading::Parallel,
-                       const TrackTagReader& readTag = ReadTrackTag);
+                       const TrackTagReader& readTag = {});
 
 } // namespace orbalon

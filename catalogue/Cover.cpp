@@ -1,7 +1,13 @@
 #include "catalogue/Cover.h"
 
 #include "catalogue/CoverDecoder.h"
+#include "catalogue/CoverHeader.h"
+#include "catalogue/CoverNames.h"
 #include "platform/FileSystem.h"
+#include "util/Parallel.h"
+
+#include <algorithm>
+#include <vector>
 
 namespace orbalon {
 
@@ -9,6 +15,128 @@ namespace {
 
 // Covers are photographs of a few megabytes at most.
 constexpr std::size_t kMaxCoverFileBytes = 64 * 1024 * 1024;
+// A JPEG's size mostly stands within its first few kilobytes; camera and editor data before it
+// (thumbnails, colour profiles) may push it further. Past the last a picture counts as sizeless.
+constexpr std::size_t kFirstHeadBytes = 64 * 1024;
+constexpr std::size_t kMaxHeadBytes = 1024 * 1024;
+constexpr std::size_t kHeadGrowth = 4;
+// Pictures whose headers are read at a time: a scanned booklet may hold dozens.
+constexpr std::size_t kMaxProbesInFlight = 16;
+
+// A candidate cover opened once, with the bytes read of it so far.
+struct OpenedPicture {
+    std::string path;
+    ReadOnlyFile file;
+    std::string bytes;
+    PictureSize size;
+};
+
+// The names of the plain files of the best rank, in listing order.
+std::vector<std::string> BestRankedPictures(const FolderListing& album, std::string_view folder) {
+    std::vector<std::string> best;
+    std::size_t bestRank = kAnyPictureRank + 1;
+    for (const FolderEntry& entry : album.entries()) {
+        const auto rank =
+            entry.kind == EntryKind::File ? CoverNameRank(entry.name, folder) : std::nullopt;
+        if (!rank || *rank > bestRank)
+            continue;
+        if (*rank < bestRank)
+            best.clear();
+        bestRank = *rank;
+        best.push_back(entry.name);
+    }
+    return best;
+}
+
+// Reads on until the first end bytes of the file (fewer at its end) are in. Throws FileError.
+void ReadUpTo(OpenedPicture& picture, std::size_t end) {
+    const std::size_t have = picture.bytes.size();
+    end = static_cast<std::size_t>(std::min<std::uint64_t>(end, picture.file.size()));
+    if (end <= have)
+        return;
+    picture.bytes.resize(end);
+    picture.bytes.resize(have + picture.file.readAt(have, picture.bytes.data() + have, end - have));
+}
+
+// The size from the picture's header, reading further only while the header goes on; 0 x 0 when
+// it gives none. Throws FileError.
+PictureSize ReadSize(OpenedPicture& picture) {
+    for (std::size_t want = kFirstHeadBytes;; want *= kHeadGrowth) {
+        ReadUpTo(picture, want);
+        const CoverHeader header = ReadCoverHeader(picture.bytes);
+        if (header.outcome == CoverHeader::Outcome::Found)
+            return header.size;
+        const bool more = header.outcome == CoverHeader::Outcome::NeedMore &&
+                          picture.bytes.size() == want && want < kMaxHeadBytes;
+        if (!more)
+            return {};
+    }
+}
+
+// The picture opened and its size read; nothing when it cannot be opened or read. A lone
+// candidate needs no size, and is read whole at once.
+std::optional<OpenedPicture> OpenPicture(std::string path, bool alone) {
+    try {
+        OpenedPicture picture{path, ReadOnlyFile(path), {}, {}};
+        if (alone)
+            ReadUpTo(picture, kMaxCoverFileBytes);
+        else
+            picture.size = ReadSize(picture);
+        return picture;
+    } catch (const FileError&) {
+        return std::nullopt;
+    }
+}
+
+void KeepLarger(std::optional<OpenedPicture>& best, std::optional<OpenedPicture>& picture) {
+    if (picture && (!best || picture->size.pixels() > best->size.pixels())) {
+        best.reset();
+        best.emplace(std::move(*picture));
+    }
+}
+
+// The largest of the pictures, the first in listing order among equals. Their headers are read
+// a batch at a time, so that a share's waits overlap; only the batch and the best so far are
+// open at once.
+std::optional<OpenedPicture> OpenLargestPicture(const FolderListing& album,
+                                                const std::vector<std::string>& names) {
+    std::optional<OpenedPicture> best;
+    for (std::size_t start = 0; start < names.size(); start += kMaxProbesInFlight) {
+        std::vector<std::optional<OpenedPicture>> batch(
+            std::min(kMaxProbesInFlight, names.size() - start));
+        ForEachIndexInParallel(batch.size(), batch.size(), [&](std::size_t i) {
+            if (auto picture = OpenPicture(album.folder() + names[start + i], names.size() == 1))
+                batch[i].emplace(std::move(*picture));
+        });
+        for (auto& picture : batch)
+            KeepLarger(best, picture);
+    }
+    return best;
+}
+
+std::optional<OpenedPicture> OpenDesktopCover(const FolderListing& album, std::string_view folder) {
+    return OpenLargestPicture(album, BestRankedPictures(album, folder));
+}
+
+std::optional<CoverPicture> DecodeWhole(OpenedPicture& picture, int width, int height) {
+    try {
+        ReadUpTo(picture, kMaxCoverFileBytes);
+    } catch (const FileError&) {
+        return std::nullopt;
+    }
+    return DecodeCoverBytes(picture.bytes, width, height);
+}
+
+AlbumCover ReadDesktopCover(const FolderListing& album, std::string_view folder, int width,
+                            int height, const EmbeddedCover& embedded) {
+    if (auto picture = OpenDesktopCover(album, folder))
+        return {picture->path, DecodeWhole(*picture, width, height)};
+    const auto bytes = embedded ? embedded() : std::nullopt;
+    if (!bytes)
+        return {};
+    const std::string_view view(reinterpret_cast<const char*>(bytes->data()), bytes->size());
+    return {std::nullopt, DecodeCoverBytes(view, width, height)};
+}
 
 } // namespace
 
@@ -29,6 +157,24 @@ std::optional<CoverPicture> LoadCover(const std::string& path, int width, int he
     if (!bytes)
         return std::nullopt;
     return DecodeCover(*bytes, width, height);
+}
+
+std::optional<std::string> ChooseCoverFile(const FolderListing& album, std::string_view folder,
+                                           CollectionRules rules) {
+    if (rules == CollectionRules::Classic)
+        return FindCoverFile(album, folder);
+    const auto picture = OpenDesktopCover(album, folder);
+    return picture ? std::optional(picture->path) : std::nullopt;
+}
+
+AlbumCover ReadAlbumCover(const FolderListing& album, std::string_view folder,
+                          CollectionRules rules, int width, int height,
+                          const EmbeddedCover& embedded) {
+    if (rules == CollectionRules::Desktop)
+        return ReadDesktopCover(album, folder, width, height, embedded);
+    auto file = FindCoverFile(album, folder);
+    auto picture = file ? LoadCover(*file, width, height) : std::nullopt;
+    return {std::move(file), std::move(picture)};
 }
 
 } // namespace orbalon

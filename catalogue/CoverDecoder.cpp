@@ -1,5 +1,6 @@
 #include "catalogue/CoverDecoder.h"
 
+#include "catalogue/CoverDecoderPng.h"
 #include "catalogue/SmoothScaler.h"
 
 #include <csetjmp>
@@ -125,6 +126,15 @@ std::optional<CoverPicture> DecodeCover(std::string_view jpegBytes, int targetWi
     if (!DecodeGuarded(session, jpegBytes, targetWidth, targetHeight, scaling))
         return std::nullopt;
     return session.scaler->Result();
+}
+
+std::optional<CoverPicture> DecodeCoverBytes(std::string_view bytes, int targetWidth,
+                                             int targetHeight) {
+    if (bytes.starts_with("\xFF\xD8"))
+        return DecodeCover(bytes, targetWidth, targetHeight);
+    if (bytes.starts_with("\x89PNG\r\n\x1A\n"))
+        return DecodePngCover(bytes, targetWidth, targetHeight);
+    return std::nullopt;
 }
 
 } // namespace orbalon

@@ -1,6 +1,6 @@
 #pragma once
 
-// Decoding a JPEG cover straight to the size it is shown at.
+// Decoding a cover picture straight to the size it is shown at.
 
 #include "catalogue/CoverPicture.h"
 
@@ -24,5 +24,11 @@ enum class DctScaling {
 std::optional<CoverPicture> DecodeCover(std::string_view jpegBytes, int targetWidth,
                                         int targetHeight,
                                         DctScaling scaling = DctScaling::SmallestSufficient);
+
+// The JPEG or PNG picture in bytes (told apart by their first bytes, not by a file name or a
+// tag's MIME type, which may lie), scaled as above. Nothing when the bytes are neither or cannot
+// be decoded (see DecodeCover and DecodePngCover).
+std::optional<CoverPicture> DecodeCoverBytes(std::string_view bytes, int targetWidth,
+                                             int targetHeight);
 
 } // namespace orbalon

@@ -1,5 +1,6 @@
 #include "catalogue/LyricsFiles.h"
 
+#include "catalogue/LyricsFilesLrc.h"
 #include "platform/FileSystem.h"
 #include "util/Strings.h"
 #include "util/TextCodec.h"
@@ -10,6 +11,27 @@ namespace {
 
 // The lyrics of one song run to a few kilobytes.
 constexpr std::size_t kMaxLyricsFileBytes = 4 * 1024 * 1024;
+
+// The file's decoded text; none when it cannot be read.
+std::string TextOfFile(const std::string& path) {
+    const auto bytes = ReadFileBytes(path, kMaxLyricsFileBytes);
+    return bytes ? DecodeText(*bytes) : std::string();
+}
+
+std::optional<std::vector<std::string>> LoadLrcFile(const FolderListing& album,
+                                                    std::string_view trackFile) {
+    const auto name = album.FileNamed(std::string(trackFile) + ".lrc");
+    if (!name)
+        return std::nullopt;
+    return LrcLyricsLines(TextOfFile(album.folder() + *name));
+}
+
+std::optional<std::vector<std::string>> EmbeddedLines(const EmbeddedLyrics& embedded) {
+    const auto text = embedded ? embedded() : std::nullopt;
+    if (!text || text->empty())
+        return std::nullopt;
+    return SplitLines(*text);
+}
 
 } // namespace
 
@@ -32,8 +54,7 @@ std::optional<std::vector<std::string>> LoadLyricsFile(const FolderListing& fold
         const auto name = folder.FileNamed(std::string_view(path).substr(path.rfind('/') + 1));
         if (!name)
             continue;
-        const auto bytes = ReadFileBytes(folder.folder() + *name, kMaxLyricsFileBytes);
-        return bytes ? SplitLines(DecodeText(*bytes)) : std::vector<std::string>{};
+        return SplitLines(TextOfFile(folder.folder() + *name));
     }
     return std::nullopt;
 }
@@ -46,6 +67,19 @@ std::optional<std::vector<std::string>> LoadLyricsFile(const std::vector<std::st
     const std::size_t nameAt = candidates.front().rfind('/') + 1;
     return LoadLyricsFile(FolderListing(std::string_view(candidates.front()).substr(0, nameAt)),
                           candidates);
+}
+
+std::optional<std::vector<std::string>> LoadTrackLyrics(const FolderListing& lyricsFolder,
+                                                        const FolderListing& album,
+                                                        const TrackLyricsQuery& query) {
+    auto lyrics =
+        LoadLyricsFile(lyricsFolder, LyricsFileCandidates(query.albumDir, query.textsDir,
+                                                          query.trackFile, query.trackNumber));
+    if (lyrics || query.rules == CollectionRules::Classic)
+        return lyrics;
+    if (auto lrc = LoadLrcFile(album, query.trackFile))
+        return lrc;
+    return EmbeddedLines(query.embedded);
 }
 
 } // namespace orbalon

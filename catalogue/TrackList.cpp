@@ -4,9 +4,12 @@
 #include "platform/FileSystem.h"
 #include "util/ExtSys.h"
 #include "util/Numbers.h"
+#include "util/Parallel.h"
+#include "util/ParallelLists.h"
 #include "util/Strings.h"
 #include "util/TextCodec.h"
 
+#include <array>
 #include <utility>
 
 namespace orbalon {
@@ -14,6 +17,25 @@ namespace orbalon {
 namespace {
 
 constexpr std::string_view kTrackExtension = ".mp3";
+// Beside kTrackExtension under the desktop rules.
+constexpr std::array<std::string_view, 3> kDesktopTrackExtensions = {".flac", ".ogg", ".opus"};
+
+// The length of the name's track extension (with its dot), 0 when it has none of the rules'.
+std::size_t TrackExtensionSize(std::string_view name, CollectionRules rules) {
+    const auto endsIn = [name](std::string_view ext) {
+        return name.size() >= ext.size() &&
+               FileNameKey(name.substr(name.size() - ext.size())) == FileNameKey(ext);
+    };
+    if (endsIn(kTrackExtension))
+        return kTrackExtension.size();
+    if (rules == CollectionRules::Desktop) {
+        for (const std::string_view ext : kDesktopTrackExtensions) {
+            if (endsIn(ext))
+                return ext.size();
+        }
+    }
+    return 0;
+}
 
 // A name like "01 - Intro", "5-Song" or "0-Song": its first "-" at position 2 to 4 and a number
 // in front of it (or a leading zero, so that "0-Song" counts and "A-ha - Take" does not).
@@ -33,29 +55,22 @@ void TakeTag(const std::optional<TrackTag>& tag, std::string& number, std::strin
 
 } // namespace
 
-void TrackList::SwapTracks(std::size_t a, std::size_t b) {
-    std::swap(TrackFiles[a], TrackFiles[b]);
-    std::swap(TrackTitles[a], TrackTitles[b]);
-    std::swap(TrackNumbers[a], TrackNumbers[b]);
+std::string TrackList::TrackFileName(std::size_t i) const {
+    return TrackFiles[i] +
+           (TrackExtensions.empty() ? std::string(kTrackExtension) : TrackExtensions[i]);
 }
 
 void TrackList::SortTracks() {
-    const std::size_t count = size();
-    if (count < 2)
-        return;
-    // The numbers' values, worked out once rather than at each of their many comparisons.
+    // The numbers' values, worked out once rather than at each of their comparisons.
     std::vector<std::int32_t> values;
-    values.reserve(count);
+    values.reserve(size());
     for (const auto& number : TrackNumbers)
         values.push_back(NumberForSorting(number));
-    for (std::size_t bound = count - 1; bound-- > 0;) {
-        for (std::size_t g = 0; g <= bound; ++g) {
-            if (values[g] > values[g + 1]) {
-                SwapTracks(g, g + 1);
-                std::swap(values[g], values[g + 1]);
-            }
-        }
-    }
+    const auto order = StableOrder(
+        values.size(), [&values](std::size_t a, std::size_t b) { return values[a] < values[b]; });
+    ApplyOrder(order, TrackFiles, TrackTitles, TrackNumbers);
+    if (!TrackExtensions.empty())
+        ApplyOrder(order, TrackExtensions);
 }
 
 std::vector<std::string> TrackList::DisplayLines() const {
@@ -66,13 +81,24 @@ std::vector<std::string> TrackList::DisplayLines() const {
     return lines;
 }
 
-std::vector<std::string> ScanTrackFiles(const FolderListing& album) {
-    std::vector<std::string> names;
-    for (auto& file : album.FilesWithExtension(kTrackExtension)) {
-        if (!file.starts_with('.'))
-            names.push_back(file.substr(0, file.size() - kTrackExtension.size()));
+bool NamedLikeTrack(std::string_view name, CollectionRules rules) {
+    return !name.starts_with('.') && TrackExtensionSize(name, rules) != 0;
+}
+
+std::vector<TrackFile> ScanTrackFiles(const FolderListing& album, CollectionRules rules) {
+    std::vector<TrackFile> files;
+    for (const auto& entry : album.entries()) {
+        if (entry.kind != EntryKind::File && entry.kind != EntryKind::Unexamined)
+            continue;
+        if (!NamedLikeTrack(entry.name, rules))
+            continue;
+        const std::size_t stem = entry.name.size() - TrackExtensionSize(entry.name, rules);
+        files.push_back({entry.name.substr(0, stem),
+                         rules == CollectionRules::Classic ? std::string(kTrackExtension)
+                                                           : entry.name.substr(stem),
+                         entry.name, entry.kind == EntryKind::File});
     }
-    return names;
+    return files;
 }
 
 void ApplyFileNameRule(std::string_view fileName, std::string& number, std::string& title) {
@@ -89,20 +115,50 @@ void ApplyFileNameRule(std::string_view fileName, std::string& number, std::stri
         title = numberLike ? Trim(CharsAfter(trimmed, dash)) : std::string(fileName);
 }
 
-std::string TrackFilePath(const FolderListing& album, std::string_view trackFile) {
-    return album.folder() + std::string(trackFile) + std::string(kTrackExtension);
+std::string TrackFilePath(const FolderListing& album, const TrackFile& file) {
+    return album.folder() + file.name + file.extension;
 }
 
-TrackList BuildTrackList(std::vector<std::string> trackFiles,
-                         const std::vector<std::optional<TrackTag>>& tags) {
+std::vector<std::optional<TrackTag>> ReadTrackFileTags(const FolderListing& album,
+                                                       std::vector<TrackFile>& files,
+                                                       const TrackTagReader& readTag,
+                                                       std::size_t inFlight) {
+    std::vector<std::optional<TrackTag>> tags(files.size());
+    // The entries no look has typed yet: a tag read means the reader opened a plain file; an
+    // untagged one is looked at after its read, when a share has the answer at hand.
+    std::vector<char> isFile(files.size(), 1);
+    ForEachIndexInParallel(files.size(), inFlight, [&](std::size_t i) {
+        tags[i] = readTag(TrackFilePath(album, files[i]));
+        if (!files[i].typed && !tags[i])
+            isFile[i] = ExamineEntry(album.folder() + files[i].entry) == EntryKind::File;
+    });
+    std::size_t kept = 0;
+    for (std::size_t i = 0; i < files.size(); ++i) {
+        if (!isFile[i])
+            continue;
+        if (kept != i) {
+            files[kept] = std::move(files[i]);
+            tags[kept] = std::move(tags[i]);
+        }
+        ++kept;
+    }
+    files.resize(kept);
+    tags.resize(kept);
+    return tags;
+}
+
+TrackList BuildTrackList(std::vector<TrackFile> files,
+                         const std::vector<std::optional<TrackTag>>& tags, CollectionRules rules) {
     TrackList tracks;
-    tracks.TrackFiles = std::move(trackFiles);
-    for (std::size_t i = 0; i < tracks.size(); ++i) {
+    for (std::size_t i = 0; i < files.size(); ++i) {
         std::string number = std::to_string(i + 1);
         std::string title;
         TakeTag(tags[i], number, title);
         // The file name is outside text where it gives a number or a title.
-        ApplyFileNameRule(DecodeText(tracks.TrackFiles[i]), number, title);
+        ApplyFileNameRule(DecodeText(files[i].name), number, title);
+        tracks.TrackFiles.push_back(std::move(files[i].name));
+        if (rules == CollectionRules::Desktop)
+            tracks.TrackExtensions.push_back(std::move(files[i].extension));
         tracks.TrackNumbers.push_back(std::move(number));
         tracks.TrackTitles.push_back(std::move(title));
     }
@@ -110,13 +166,11 @@ TrackList BuildTrackList(std::vector<std::string> trackFiles,
     return tracks;
 }
 
-TrackList BuildTrackList(const FolderListing& album, const TrackTagReader& readTag) {
-    std::vector<std::string> files = ScanTrackFiles(album);
-    std::vector<std::optional<TrackTag>> tags;
-    tags.reserve(files.size());
-    for (const auto& file : files)
-        tags.push_back(readTag(TrackFilePath(album, file)));
-    return BuildTrackList(std::move(files), tags);
+TrackList BuildTrackList(const FolderListing& album, const TrackTagReader& readTag,
+                         CollectionRules rules) {
+    std::vector<TrackFile> files = ScanTrackFiles(album, rules);
+    const auto tags = ReadTrackFileTags(album, files, readTag, 1);
+    return BuildTrackList(std::move(files), tags, rules);
 }
 
 std::string TrackDisplayLine(std::size_t position, std::string_view title) {

@@ -1,9 +1,10 @@
 #pragma once
 
-// The track list of one album: which MP3 files it holds, the number and title of each from its
+// The track list of one album: which track files it holds, the number and title of each from its
 // tags and its file name, their order by number and the lines the track list shows.
 
 #include "platform/FileSystem.h"
+#include "util/CollectionRules.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -19,38 +20,70 @@ namespace orbalon {
 struct TrackTag {
     std::int32_t number = 0;
     std::string title;
+    // The tag's year in four digits, read under the desktop rules only (empty: none); the album's
+    // year when neither its folder's name nor the year index gives one.
+    std::string year = {};
 };
 
-// Reads the tag of the track file at the path; nothing when the file has no tag to go by.
+// Reads the tag of the track file at the path; nothing when the file has no tag to go by. A tag
+// comes only from a plain file the reader opened.
 using TrackTagReader = std::function<std::optional<TrackTag>(const std::string& path)>;
 
 struct TrackList {
-    std::vector<std::string> TrackFiles;   // file names without ".mp3"
+    std::vector<std::string> TrackFiles;   // file names without their extension
     std::vector<std::string> TrackNumbers; // number texts, leading zeros kept
     std::vector<std::string> TrackTitles;
+    // Each file's extension, with its dot; empty when every track is an MP3 file named
+    // TrackFiles[i] + ".mp3", as the classic rules name them.
+    std::vector<std::string> TrackExtensions;
 
     std::size_t size() const { return TrackFiles.size(); }
-    void SwapTracks(std::size_t a, std::size_t b);
+    // The file name of track i in its album folder.
+    std::string TrackFileName(std::size_t i) const;
     // Ascending by number; equal numbers keep their order.
     void SortTracks();
     // The lines of the track list, in order.
     std::vector<std::string> DisplayLines() const;
 };
 
-// The MP3 files of the album folder (plain files, listing order, no names that begin with "."),
-// without their extension; no cap on their number.
-std::vector<std::string> ScanTrackFiles(const FolderListing& album);
+// Whether the rules take a file of that name for a track: an ".mp3" file, and under the desktop
+// rules also ".flac", ".ogg" and ".opus", in any letter case. Names that begin with "." are none.
+bool NamedLikeTrack(std::string_view name, CollectionRules rules);
 
-// The path of one of ScanTrackFiles' names in the album folder (its listing's folder ends in "/").
-std::string TrackFilePath(const FolderListing& album, std::string_view trackFile);
+// A track file as the album folder lists it.
+struct TrackFile {
+    std::string name;      // without its extension
+    std::string extension; // what its path ends in: ".mp3" under the classic rules, else its own
+    std::string entry;     // its name in the listing
+    bool typed = true;     // false when the listing left it unexamined (see ScanTrackFiles)
+};
+
+// The track files of the album folder (plain files named like tracks, listing order), no cap on
+// their number. Entries the listing left unexamined (EntryKind::Unexamined) and named like
+// tracks come untyped: their own read settles whether they are files.
+std::vector<TrackFile> ScanTrackFiles(const FolderListing& album,
+                                      CollectionRules rules = CollectionRules::Classic);
+
+// The path of a track file in the album folder (its listing's folder ends in "/").
+std::string TrackFilePath(const FolderListing& album, const TrackFile& file);
+
+// The tags of the track files, parallel to them, at most inFlight read at a time. An untyped
+// file whose read gives no tag is looked at; one that is no plain file is dropped from files, as
+// the listing would have passed it over.
+std::vector<std::optional<TrackTag>> ReadTrackFileTags(const FolderListing& album,
+                                                       std::vector<TrackFile>& files,
+                                                       const TrackTagReader& readTag,
+                                                       std::size_t inFlight);
 
 // The track list of the album's track files, as ScanTrackFiles gives them, and the tag each has
 // (parallel to them): numbered, titled, sorted.
-TrackList BuildTrackList(std::vector<std::string> trackFiles,
-                         const std::vector<std::optional<TrackTag>>& tags);
+TrackList BuildTrackList(std::vector<TrackFile> files,
+                         const std::vector<std::optional<TrackTag>>& tags,
+                         CollectionRules rules = CollectionRules::Classic);
 
 // The whole track list of the album folder, its tags read one after the other.
-TrackList BuildTrackList(const FolderListing& album, const TrackTagReader& readTag);
+TrackList BuildTrackList(const FolderListing& album, const TrackTagReader& readTag,
+                         CollectionRules rules = CollectionRules::Classic);
 
 // Applies the file-name rule to a track whose number and title so far are given: a name such
 // as "01 - Intro" gives the number text "01" and, when no tag gave one, the title "Intro".

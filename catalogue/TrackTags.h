@@ -1,9 +1,12 @@
 #pragma once
 
-// The tag of an album's track as the album view reads it: the ID3v2 tag first, the ID3v1 tag
-// only when the file starts with no ID3v2 tag.
+// The tag of an album's track as the album view reads it, by the one precedence the player
+// shares (metadata/TrackFields.h): under the classic rules the ID3v2 tag first, the ID3v1 tag
+// only when the file starts with no ID3v2 tag; under the desktop rules also ID3v2.2 and 2.4 tags
+// and the Vorbis comments of FLAC, Ogg Vorbis and Opus files, with the tag's year.
 
 #include "catalogue/TrackList.h"
+#include "util/CollectionRules.h"
 
 #include <optional>
 #include <string>
@@ -12,7 +15,11 @@ namespace orbalon {
 
 // Nothing when the file has neither tag, or cannot be opened: such a track is listed untagged.
 // The file is opened once for both tags and read only where they lie. Safe to call from several
-// threads at once.
+// threads at once. ReadTrackTag reads by the classic rules.
 std::optional<TrackTag> ReadTrackTag(const std::string& path);
+std::optional<TrackTag> ReadTrackTagUnder(const std::string& path, CollectionRules rules);
+
+// The album view's reader for the rules.
+TrackTagReader TrackTagReaderFor(CollectionRules rules);
 
 } // namespace orbalon

@@ -1,5 +1,5 @@
 # The platform stand-ins' readers of outside text: settings files, the registry file, the user's
-# folder list (user-dirs.dirs) and the parameter strings handed to started programs.
+# folder list (user-dirs.dirs).
 set(ORBALON_PLATFORM_SEEDS ${CMAKE_CURRENT_SOURCE_DIR}/platform/seeds)
 
 orbalon_add_fuzzer(fuzz_ini_file platform/IniFileFuzz.cpp
@@ -7,9 +7,6 @@ orbalon_add_fuzzer(fuzz_ini_file platform/IniFileFuzz.cpp
 
 orbalon_add_fuzzer(fuzz_registry_file platform/RegistryFuzz.cpp
   LIBS orbalon_platform SEEDS ${ORBALON_PLATFORM_SEEDS}/registry)
-
-orbalon_add_fuzzer(fuzz_split_parameters platform/SplitParameterFuzz.cpp
-  LIBS orbalon_platform SEEDS ${ORBALON_PLATFORM_SEEDS}/split)
 
 orbalon_add_fuzzer(fuzz_user_dirs platform/UserDirsFuzz.cpp
   LIBS orbalon_platform SEEDS ${ORBALON_PLATFORM_SEEDS}/userdirs)

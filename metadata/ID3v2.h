@@ -1,7 +1,11 @@
 #pragma once
 
-// The texts of seven frames of the ID3v2.3 tag at the start of an MP3 file. Tags of other major
-// versions are reported as present, with no texts. Files are only read.
+// The texts of seven frames of the ID3v2 tag at the start of an MP3 file. Under the classic rules
+// only ID3v2.3 tags are read, tags of other major versions reported as present with no texts;
+// under the desktop rules ID3v2.2 and 2.4 too, and the year from the recording, the release or,
+// failing both, the original release date. Files are only read.
+
+#include "util/CollectionRules.h"
 
 #include <cstdint>
 #include <span>
@@ -9,6 +13,7 @@
 
 namespace orbalon {
 
+class ByteSource;
 class ReadOnlyFile;
 
 class TID3v2 {
@@ -20,6 +25,7 @@ public:
     std::string TitleText, ArtistText, AlbumText;
     // 0 = no track number, not a number, or one outside 0-255.
     std::uint8_t TrackNo = 0;
+    // Under the desktop rules the first of TYER, TDRC, TDRL, TORY and TDOR (a date as written).
     std::string YearText, GenreText, CommentText;
 
     // True when the file's first 10 bytes could be read, tag or not; false when the file cannot
@@ -27,9 +33,14 @@ public:
     // is in the fields, which describe this file only.
     bool LoadFromFile(const std::string& fileName);
     // The same over a file already open, which stays open for its other readers.
-    bool LoadFromOpenFile(const ReadOnlyFile& file);
+    bool LoadFromOpenFile(const ReadOnlyFile& file,
+                          CollectionRules rules = CollectionRules::Classic);
     // The same over a file's bytes held in memory.
-    bool LoadFromBytes(std::span<const std::uint8_t> file);
+    bool LoadFromBytes(std::span<const std::uint8_t> file,
+                       CollectionRules rules = CollectionRules::Classic);
+    // The same over the bytes of a source another reader shares. Throws FileError when its
+    // first 10 bytes cannot be read.
+    bool LoadFromSource(ByteSource& bytes, CollectionRules rules);
 };
 
 } // namespace orbalon

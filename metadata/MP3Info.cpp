@@ -1,5 +1,6 @@
 #include "metadata/MP3Info.h"
 
+#include "metadata/ByteSource.h"
 #include "platform/FileSystem.h"
 
 #include <algorithm>
@@ -48,11 +49,6 @@ bool IsFrameStart(std::uint8_t byte0, std::uint8_t byte1) {
 // Both version bits of header byte 1 (...xx...) clear: the MPEG-2.5 extension.
 bool IsMpeg25(std::uint8_t byte1) {
     return (byte1 & 0x18) == 0;
-}
-
-std::uint32_t BigEndian32(std::span<const std::uint8_t> bytes, std::size_t at) {
-    return (std::uint32_t{bytes[at]} << 24) | (std::uint32_t{bytes[at + 1]} << 16) |
-           (std::uint32_t{bytes[at + 2]} << 8) | bytes[at + 3];
 }
 
 bool HasTag(std::span<const std::uint8_t> bytes, std::size_t at, std::string_view tag) {
@@ -105,12 +101,6 @@ unsigned SamplesPerFrame(const FrameHeader& header) {
     return header.Layer == 3 && header.MPEGver == 2 ? 576 : 1152;
 }
 
-std::uint64_t Id3v2TagSize(std::span<const std::uint8_t> head) {
-    // Each size byte is taken whole, its top bit included, as the tag's writers were read here.
-    return (std::uint64_t{head[6]} << 21) + (std::uint64_t{head[7]} << 14) +
-           (std::uint64_t{head[8]} << 7) + head[9];
-}
-
 } // namespace
 
 std::optional<FrameHeader> DecodeFrameHeader(std::uint8_t byte1, std::uint8_t byte2) {
@@ -136,7 +126,7 @@ std::optional<std::uint64_t> SearchStart(std::span<const std::uint8_t> head) {
     if (head[0] == 'I' && head[1] == 'D' && head[2] == '3') {
         if (head.size() < kHeadBytes)
             return std::nullopt;
-        return kHeadBytes + Id3v2TagSize(head);
+        return kHeadBytes + SevenBitSize(head, 6);
     }
     if (IsFrameStart(head[0], head[1]))
         return 0;

@@ -6,7 +6,7 @@ std::string MpegVersionText(std::uint8_t mpegVersion, std::uint8_t layer) {
     return "MPEG" + std::to_string(mpegVersion) + " Layer" + std::to_string(layer);
 }
 
-std::string FrequencyText(std::uint16_t hertz) {
+std::string FrequencyText(std::uint32_t hertz) {
     std::string text = std::to_string(hertz / 1000);
     std::string fraction = std::to_string(1000 + hertz % 1000).substr(1);
     while (!fraction.empty() && fraction.back() == '0')
@@ -16,7 +16,7 @@ std::string FrequencyText(std::uint16_t hertz) {
     return text + " Кгц";
 }
 
-std::string BitRateText(std::uint16_t kbps) {
+std::string BitRateText(std::uint32_t kbps) {
     return std::to_string(kbps) + "кбит/с";
 }
 

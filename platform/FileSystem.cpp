@@ -66,18 +66,6 @@ std::optional<EntryKind> ListedKind(unsigned char type) {
     return EntryKind::Other;
 }
 
-// The kind by a look at the entry, links followed; nothing when it cannot be examined.
-std::optional<EntryKind> ExaminedKind(const std::string& path) {
-    struct stat st;
-    if (!StatFollowing(path, st))
-        return std::nullopt;
-    if (S_ISDIR(st.st_mode))
-        return EntryKind::Folder;
-    if (S_ISREG(st.st_mode))
-        return EntryKind::File;
-    return EntryKind::Other;
-}
-
 struct ListedEntry {
     std::string name;
     std::optional<EntryKind> kind;
@@ -85,7 +73,8 @@ struct ListedEntry {
 
 // The folder's entries but hidden ones, in the order the system gives them, typed where the
 // listing or a look at the entry can tell; those that cannot be examined keep no kind.
-std::vector<ListedEntry> ReadEntries(const std::string& folder) {
+std::vector<ListedEntry> ReadEntries(const std::string& folder,
+                                     const EntryFilter& leaveUnexamined) {
     std::vector<ListedEntry> listed;
     FolderHandle dir(folder);
     if (!dir)
@@ -95,12 +84,16 @@ std::vector<ListedEntry> ReadEntries(const std::string& folder) {
         if (e->d_name[0] == '.')
             continue;
         listed.push_back({e->d_name, ListedKind(e->d_type)});
-        if (!listed.back().kind)
+        if (listed.back().kind)
+            continue;
+        if (leaveUnexamined && leaveUnexamined(listed.back().name))
+            listed.back().kind = EntryKind::Unexamined;
+        else
             untyped.push_back(listed.size() - 1);
     }
     ForEachIndexInParallel(untyped.size(), kMaxExaminationsInFlight, [&](std::size_t i) {
         ListedEntry& entry = listed[untyped[i]];
-        entry.kind = ExaminedKind(JoinPath(folder, entry.name));
+        entry.kind = ExamineEntry(JoinPath(folder, entry.name));
     });
     return listed;
 }
@@ -210,13 +203,24 @@ bool IsFolder(std::string_view path) {
     return StatFollowing(std::string(path), st) && S_ISDIR(st.st_mode);
 }
 
-std::vector<FolderEntry> ListFolder(std::string_view folder) {
+std::optional<EntryKind> ExamineEntry(std::string_view path) {
+    struct stat st;
+    if (!StatFollowing(std::string(path), st))
+        return std::nullopt;
+    if (S_ISDIR(st.st_mode))
+        return EntryKind::Folder;
+    if (S_ISREG(st.st_mode))
+        return EntryKind::File;
+    return EntryKind::Other;
+}
+
+std::vector<FolderEntry> ListFolder(std::string_view folder, const EntryFilter& leaveUnexamined) {
     std::vector<FolderEntry> entries;
     const auto resolved = ResolvePath(folder.empty() ? std::string_view(".") : folder);
     if (!resolved)
         return entries;
     std::vector<std::pair<std::string, FolderEntry>> keyed;
-    for (auto& entry : ReadEntries(*resolved)) {
+    for (auto& entry : ReadEntries(*resolved, leaveUnexamined)) {
         if (entry.kind)
             keyed.push_back(
                 {FileNameKey(entry.name), FolderEntry{std::move(entry.name), *entry.kind}});
@@ -232,8 +236,8 @@ std::vector<FolderEntry> ListFolder(std::string_view folder) {
     return entries;
 }
 
-FolderListing::FolderListing(std::string_view folder)
-    : folder_(folder), entries_(ListFolder(folder)) {}
+FolderListing::FolderListing(std::string_view folder, const EntryFilter& leaveUnexamined)
+    : folder_(folder), entries_(ListFolder(folder, leaveUnexamined)) {}
 
 const FolderEntry* FolderListing::Find(std::string_view name, bool filesOnly) const {
     const std::string wanted = FileNameKey(name);

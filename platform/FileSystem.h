@@ -8,6 +8,7 @@
 #include "platform/Descriptors.h"
 
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <stdexcept>
 #include <string>
@@ -49,7 +50,8 @@ bool DirectoryExists(std::string_view path);
 // the user typed, and for folders this program makes.
 bool IsFolder(std::string_view path);
 
-enum class EntryKind { File, Folder, Other };
+// Unexamined: the listing gave no type and the caller asked to settle it itself (see ListFolder).
+enum class EntryKind { File, Folder, Other, Unexamined };
 
 struct FolderEntry {
     std::string name;
@@ -59,13 +61,23 @@ struct FolderEntry {
 // The entries of a folder in listing order: by name compared under UpperCaseRus, then by the
 // exact bytes. Hidden names (leading ".") never appear; entries that cannot be examined are
 // passed over. An unreadable or missing folder lists as empty.
-std::vector<FolderEntry> ListFolder(std::string_view folder);
+//
+// On a network share or a FUSE view the listing often gives no entry types, and each look at an
+// entry is a request of its own. An untyped entry whose name leaveUnexamined accepts is listed
+// as EntryKind::Unexamined without a look, for a caller that opens it anyway and can tell its
+// kind from the open file.
+using EntryFilter = std::function<bool(std::string_view name)>;
+std::vector<FolderEntry> ListFolder(std::string_view folder,
+                                    const EntryFilter& leaveUnexamined = {});
+
+// The kind of the entry at exactly this path, links followed; nothing when it cannot be examined.
+std::optional<EntryKind> ExamineEntry(std::string_view path);
 
 // One listing of a folder that answers several questions about it, so that a view built from one
 // folder lists it once.
 class FolderListing {
 public:
-    explicit FolderListing(std::string_view folder);
+    explicit FolderListing(std::string_view folder, const EntryFilter& leaveUnexamined = {});
 
     // The folder as given.
     const std::string& folder() const { return folder_; }

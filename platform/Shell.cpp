@@ -2,6 +2,7 @@
 
 #include "platform/Descriptors.h"
 #include "platform/FileSystem.h"
+#include "platform/TrustedProgram.h"
 
 #include <algorithm>
 #include <cerrno>
@@ -26,35 +27,10 @@ bool HoldsNul(std::string_view text) {
     return text.find('\0') != std::string_view::npos;
 }
 
-// Owned by this user or by root, and writable by neither the group nor others.
-bool IsClosedToOthers(const struct stat& st) {
-    return (st.st_uid == ::geteuid() || st.st_uid == 0) && (st.st_mode & (S_IWGRP | S_IWOTH)) == 0;
-}
-
-bool IsClosedFolder(const std::string& folder) {
-    struct stat st;
-    return ::stat(folder.c_str(), &st) == 0 && S_ISDIR(st.st_mode) && IsClosedToOthers(st);
-}
-
-// The path with every link resolved; nothing when that cannot be done.
-std::optional<std::string> RealPath(const std::string& path) {
-    char* real = ::realpath(path.c_str(), nullptr);
-    if (real == nullptr)
-        return std::nullopt;
-    std::string result(real);
-    std::free(real);
-    return result;
-}
-
 } // namespace
 
 bool IsTrustedProgram(const std::string& path) {
-    struct stat st;
-    if (path.empty() || ::stat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode) ||
-        !IsClosedToOthers(st) || ::access(path.c_str(), X_OK) != 0)
-        return false;
-    const auto real = RealPath(path);
-    return real && IsClosedFolder(FolderOf(path)) && IsClosedFolder(FolderOf(*real));
+    return OpenTrustedProgram(path).has_value();
 }
 
 std::optional<std::string> FindOnPath(std::string_view name) {
@@ -101,8 +77,7 @@ int AboveStandardStreams(int fd) {
     ::_exit(127);
 }
 
-[[noreturn]] void ExecInGrandchild(const char* path, char* const* argv, int devNull,
-                                   int errorPipe) {
+[[noreturn]] void ExecInGrandchild(int program, char* const* argv, int devNull, int errorPipe) {
     for (int stream = STDIN_FILENO; stream <= STDERR_FILENO; ++stream) {
         if (::dup2(devNull, stream) < 0)
             ReportAndExit(errorPipe, errno);
@@ -118,20 +93,23 @@ int AboveStandardStreams(int fd) {
     // Descriptors this process opened without close-on-exec (a listening socket, say) must not
     // stay open in a program that may outlive it.
     ::close_range(STDERR_FILENO + 1, ~0U, CLOSE_RANGE_CLOEXEC);
-    ::execv(path, argv);
+    ::fexecve(program, argv, environ);
+    // A script's interpreter opens it again by its descriptor's name, which close-on-exec would
+    // take away; such a program keeps that one descriptor.
+    if (errno == ENOENT && ::fcntl(program, F_SETFD, 0) == 0)
+        ::fexecve(program, argv, environ);
     ReportAndExit(errorPipe, errno);
 }
 
 // The intermediate child: a session of its own, the program forked off from it, and gone, so
 // that the program is nobody's child here and leaves nothing to reap.
-[[noreturn]] void ForkProgramAndExit(const char* path, char* const* argv, int devNull,
-                                     int errorPipe) {
+[[noreturn]] void ForkProgramAndExit(int program, char* const* argv, int devNull, int errorPipe) {
     ::setsid();
     const pid_t grandchild = ::fork();
     if (grandchild < 0)
         ReportAndExit(errorPipe, errno);
     if (grandchild == 0)
-        ExecInGrandchild(path, argv, devNull, errorPipe);
+        ExecInGrandchild(program, argv, devNull, errorPipe);
     ::_exit(0);
 }
 
@@ -147,7 +125,9 @@ bool ExecTookPlace(pid_t child, int readEnd) {
     return n == 0;
 }
 
-bool StartDetached(const std::string& path, const std::vector<std::string>& argv) {
+// Starts the program that was opened and checked, through its descriptor: the file that runs is
+// the file that was checked, whatever its name leads to by now.
+bool StartDetached(UniqueFd program, const std::vector<std::string>& argv) {
     std::vector<char*> args;
     for (const std::string& a : argv)
         args.push_back(const_cast<char*>(a.c_str()));
@@ -159,41 +139,35 @@ bool StartDetached(const std::string& path, const std::vector<std::string>& argv
     const UniqueFd readEnd(AboveStandardStreams(pipeFds[0]));
     UniqueFd writeEnd(AboveStandardStreams(pipeFds[1]));
     UniqueFd devNull(AboveStandardStreams(::open("/dev/null", O_RDWR | O_CLOEXEC)));
-    const pid_t child = (!readEnd || !writeEnd || !devNull) ? -1 : ::fork();
+    program.reset(AboveStandardStreams(program.release()));
+    const pid_t child = (!readEnd || !writeEnd || !devNull || !program) ? -1 : ::fork();
     if (child == 0)
-        ForkProgramAndExit(path.c_str(), args.data(), devNull.get(), writeEnd.get());
+        ForkProgramAndExit(program.get(), args.data(), devNull.get(), writeEnd.get());
     // Our copy of the write end must go, or the pipe never reaches its end.
     writeEnd.reset();
     devNull.reset();
     return child > 0 && ExecTookPlace(child, readEnd.get());
 }
 
+// The program ExecutablePath names, opened and checked once more: what runs is what was checked
+// last, never what the name led to a moment before.
+std::optional<UniqueFd> OpenExecutable(std::string_view program) {
+    if (program.find('/') != std::string_view::npos)
+        return OpenTrustedProgram(program);
+    const auto found = FindOnPath(program);
+    return found ? OpenTrustedProgram(*found) : std::nullopt;
+}
+
 bool StartOnTheSystem(const ShellCall& call) {
     if (HoldsNul(call.program) ||
         std::any_of(call.arguments.begin(), call.arguments.end(), HoldsNul))
         return false;
-    const auto path = ExecutablePath(call.program);
-    if (!path)
+    auto program = OpenExecutable(call.program);
+    if (!program)
         return false;
     std::vector<std::string> argv{call.program};
     argv.insert(argv.end(), call.arguments.begin(), call.arguments.end());
-    return StartDetached(*path, argv);
-}
-
-// The run of backslashes at parameters[i]: before a quote each pair gives one backslash and an
-// odd one makes the quote literal; anywhere else they are literal. Returns where reading goes on.
-std::size_t TakeBackslashes(std::string_view parameters, std::size_t i, std::string& current) {
-    const std::size_t end = std::min(parameters.find_first_not_of('\\', i), parameters.size());
-    const std::size_t run = end - i;
-    if (end == parameters.size() || parameters[end] != '"') {
-        current.append(run, '\\');
-        return end;
-    }
-    current.append(run / 2, '\\');
-    if (run % 2 == 0)
-        return end;
-    current += '"';
-    return end + 1;
+    return StartDetached(std::move(*program), argv);
 }
 
 } // namespace
@@ -211,62 +185,8 @@ bool ShellOpenFolder(ProgramStarter& starter, std::string_view path) {
 }
 
 bool ShellExecuteProgram(ProgramStarter& starter, std::string_view program,
-                         std::string_view parameters) {
-    return starter.Start({std::string(program), SplitParameterString(parameters)});
-}
-
-std::vector<std::string> SplitParameterString(std::string_view parameters) {
-    std::vector<std::string> arguments;
-    std::string current;
-    bool inArgument = false;
-    bool inQuotes = false;
-    std::size_t i = 0;
-    while (i < parameters.size()) {
-        const char c = parameters[i];
-        if ((c == ' ' || c == '\t') && !inQuotes) {
-            if (inArgument)
-                arguments.push_back(std::exchange(current, {}));
-            inArgument = false;
-            ++i;
-            continue;
-        }
-        inArgument = true;
-        if (c == '\\') {
-            i = TakeBackslashes(parameters, i, current);
-        } else if (c == '"') {
-            if (inQuotes && i + 1 < parameters.size() && parameters[i + 1] == '"') {
-                current += '"';
-                i += 2;
-            } else {
-                inQuotes = !inQuotes;
-                ++i;
-            }
-        } else {
-            current += c;
-            ++i;
-        }
-    }
-    if (inArgument)
-        arguments.push_back(std::move(current));
-    return arguments;
-}
-
-std::string QuoteForParameterString(std::string_view name) {
-    std::string quoted = "\"";
-    std::size_t backslashes = 0;
-    for (const char c : name) {
-        if (c == '\\') {
-            ++backslashes;
-            continue;
-        }
-        // Backslashes count only before a quote: double them there, and escape the quote itself.
-        quoted.append(c == '"' ? 2 * backslashes + 1 : backslashes, '\\');
-        backslashes = 0;
-        quoted += c;
-    }
-    // Before the closing quote they would escape it: double them.
-    quoted.append(2 * backslashes, '\\');
-    return quoted + '"';
+                         std::vector<std::string> arguments) {
+    return starter.Start({std::string(program), std::move(arguments)});
 }
 
 } // namespace orbalon

@@ -1,8 +1,10 @@
 #pragma once
 
-// The shell's "open" action: opening a folder in the file manager, and starting a program with a
-// parameter string. Programs are started detached (a session of their own, standard streams on
-// /dev/null) and never through a command interpreter, so no character of a name is special.
+// The shell's "open" action: opening a folder in the file manager, and starting a program with
+// its arguments. Programs are started detached (a session of their own, standard streams on
+// /dev/null) and never through a command interpreter, and the arguments reach the program as
+// they were given, never joined into one string to be split again: no character of a name is
+// special.
 
 #include <optional>
 #include <string>
@@ -11,10 +13,8 @@
 
 namespace orbalon {
 
-// A program that may run with this user's rights: a regular executable file owned by the user or
-// by root and writable by no one else, in a folder (as named, and after links) owned by the user
-// or by root that no one else may write to. A world-writable folder never counts, sticky or not:
-// any user may plant a file of a name that is free there.
+// A program that may run with this user's rights, as OpenTrustedProgram finds it. Programs are
+// started only through the descriptor that check opened.
 bool IsTrustedProgram(const std::string& path);
 
 // The first trusted program of that name in a folder of PATH, as ShellExecuteProgram finds a
@@ -25,16 +25,6 @@ std::optional<std::string> FindOnPath(std::string_view name);
 // The file the shell would start for program: a path exactly as written (never in another letter
 // case) when it is a trusted program, a name without "/" by FindOnPath; nothing for any other.
 std::optional<std::string> ExecutablePath(std::string_view program);
-
-// The arguments of a parameter string by the Windows command-line rules: blanks and tabs
-// separate; double quotes group; 2n backslashes before a quote give n backslashes and the quote
-// opens or closes a group; 2n+1 backslashes before a quote give n backslashes and a literal quote;
-// other backslashes are literal; inside a group "" gives a literal quote and the group goes on.
-std::vector<std::string> SplitParameterString(std::string_view parameters);
-
-// name in double quotes, escaped so that SplitParameterString gives back exactly one argument
-// equal to name (a name on this platform may hold a quote or end in a backslash).
-std::string QuoteForParameterString(std::string_view name);
 
 // What the shell was asked to start: the program as given, and its arguments after the name.
 struct ShellCall {
@@ -60,9 +50,9 @@ ProgramStarter& SystemStarter();
 // True when the opener was started; what it then does is not looked at.
 bool ShellOpenFolder(ProgramStarter& starter, std::string_view path);
 
-// Starts program with the arguments that SplitParameterString finds in parameters. A program
-// path is taken exactly as written; a name without "/" is looked up on PATH.
+// Starts program with exactly these arguments after its name. A program path is taken exactly as
+// written; a name without "/" is looked up on PATH.
 bool ShellExecuteProgram(ProgramStarter& starter, std::string_view program,
-                         std::string_view parameters);
+                         std::vector<std::string> arguments);
 
 } // namespace orbalon

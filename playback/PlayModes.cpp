@@ -1,7 +1,5 @@
 #include "playback/PlayModes.h"
 
-#include "platform/Shell.h"
-
 namespace orbalon {
 
 void TrackAltState(bool altDown, bool& addMode, bool& lastAltState) {
@@ -34,14 +32,14 @@ QueueRun PlanQueueRun(const std::vector<bool>& checked, bool checkedOnly, bool a
     return run;
 }
 
-std::string OpenParameters(std::string_view fileName) {
+std::vector<std::string> OpenParameters(std::string_view fileName) {
     if (fileName.empty())
         return {};
-    return QuoteForParameterString(fileName);
+    return {std::string(fileName)};
 }
 
-std::string AddParameters(std::string_view fileName) {
-    return "/Add " + QuoteForParameterString(fileName);
+std::vector<std::string> AddParameters(std::string_view fileName) {
+    return {"/Add", std::string(fileName)};
 }
 
 } // namespace orbalon

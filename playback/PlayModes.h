@@ -1,8 +1,8 @@
 #pragma once
 
 // The rules of the play commands that need no window: the Alt add mode, where previous and next
-// from here move the selection, what one run of the track queue does, and the parameter strings
-// that hand a file to the player on its command line.
+// from here move the selection, what one run of the track queue does, and the command lines that
+// hand a file to the player.
 
 #include <optional>
 #include <string>
@@ -50,10 +50,10 @@ struct QueueRun {
 // was added.
 QueueRun PlanQueueRun(const std::vector<bool>& checked, bool checkedOnly, bool append);
 
-// The player's parameter string that plays fileName in place of its playlist: the name quoted,
-// or empty (which only starts the player) for an empty name.
-std::string OpenParameters(std::string_view fileName);
-// The player's parameter string that appends fileName to its playlist: "/Add" and the quoted name.
-std::string AddParameters(std::string_view fileName);
+// The player's arguments that play fileName in place of its playlist: the name, or none (which
+// only starts the player) for an empty name.
+std::vector<std::string> OpenParameters(std::string_view fileName);
+// The player's arguments that append fileName to its playlist: "/Add" and the name.
+std::vector<std::string> AddParameters(std::string_view fileName);
 
 } // namespace orbalon

@@ -1,7 +1,8 @@
 #include "player/TrackMetadata.h"
 
-#include "metadata/ID3v1.h"
-#include "metadata/ID3v2.h"
+#include "metadata/ByteSource.h"
+#include "metadata/StreamInfo.h"
+#include "metadata/TrackFields.h"
 #include "platform/FileSystem.h"
 #include "player/Mp3Decoder.h"
 #include "util/Numbers.h"
@@ -44,33 +45,36 @@ std::string FileName(std::string_view path) {
     return DecodeText(slash == std::string_view::npos ? path : path.substr(slash + 1));
 }
 
-void TakeId3v2(const std::string& path, TrackMetadata& track) {
-    TID3v2 tag;
-    if (!tag.LoadFromFile(path) || !tag.TagFound)
-        return;
-    track.title = tag.TitleText;
-    track.artist = tag.ArtistText;
-    track.album = tag.AlbumText;
-    track.trackNumber = tag.TrackNo;
-}
-
-// The ID3v1 tag fills in only what the ID3v2 tag left empty.
-void TakeId3v1(const std::string& path, TrackMetadata& track) {
-    Tmp3Tag tag;
+// The player describes every format and tag version whatever the collection's rules, by the
+// precedence the album view reads titles with, so that both show one title for a file.
+void TakeTags(const std::string& path, TrackMetadata& track) {
+    std::optional<TrackFields> fields;
     try {
-        tag.LoadFromFile(path);
+        fields = ReadTrackFields(ReadOnlyFile(path), CollectionRules::Desktop);
     } catch (const FileError&) {
         return;
     }
-    if (!tag.TagPresent())
+    if (!fields)
         return;
-    for (auto [field, value] :
-         {std::pair{&track.title, &tag.Title()}, std::pair{&track.artist, &tag.Artist()},
-          std::pair{&track.album, &tag.Album()}})
-        if (field->empty())
-            *field = *value;
-    if (track.trackNumber == 0)
-        track.trackNumber = tag.Track();
+    track.title = fields->title;
+    track.artist = fields->artist;
+    track.album = fields->album;
+    track.trackNumber = fields->number;
+}
+
+// FLAC, Ogg and Opus files state their length in their headers; an MPEG stream's comes from its
+// decoder.
+std::int64_t StreamLength(const std::string& path) {
+    try {
+        const ReadOnlyFile file(path);
+        FileBytes bytes(file);
+        if (const auto stream = ReadDesktopStreamInfo(bytes))
+            return stream->lengthMicroseconds;
+    } catch (const FileError&) {
+        return 0;
+    }
+    const auto decoder = Mp3Decoder::Open(path);
+    return decoder ? decoder->lengthMicroseconds() : 0;
 }
 
 } // namespace
@@ -78,12 +82,10 @@ void TakeId3v1(const std::string& path, TrackMetadata& track) {
 TrackMetadata ReadTrackMetadata(const std::string& path) {
     TrackMetadata track;
     track.url = FileUrl(path);
-    TakeId3v2(path, track);
-    TakeId3v1(path, track);
+    TakeTags(path, track);
     if (track.title.empty())
         track.title = FileName(path);
-    if (const auto decoder = Mp3Decoder::Open(path))
-        track.lengthMicroseconds = decoder->lengthMicroseconds();
+    track.lengthMicroseconds = StreamLength(path);
     return track;
 }
 

@@ -11,7 +11,8 @@
 namespace orbalon {
 
 struct TrackMetadata {
-    // The ID3v2 title, else the ID3v1 one, else the file's name.
+    // The tag's title (of the ID3v2 tag when the file opens with one, else of the ID3v1 tag; of
+    // the Vorbis comments of FLAC, Ogg and Opus files), else the file's name.
     std::string title;
     std::string artist;
     std::string album;

@@ -1,4 +1,4 @@
-// Cover decoding: the input is the picture file.
+// Cover decoding, JPEG and PNG: the input is the picture file or the bytes embedded in a tag.
 #include "catalogue/CoverDecoder.h"
 
 #include <cstddef>
@@ -13,6 +13,7 @@ constexpr std::size_t kMaxInput = 1 << 20;
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     if (size > kMaxInput)
         return 0;
-    orbalon::DecodeCover(std::string_view(reinterpret_cast<const char*>(data), size), 230, 230);
+    orbalon::DecodeCoverBytes(std::string_view(reinterpret_cast<const char*>(data), size), 230,
+                              230);
     return 0;
 }

@@ -1,9 +1,13 @@
-// orbalon-tagreader FILE...: what the three readers make of each file, one line per reader, for
-// a person checking a collection and for replaying a file a fuzzer found.
+// orbalon-tagreader FILE...: what the readers make of each file, one line per reader (the three
+// of the classic rules, then what the desktop rules read), for a person checking a collection and
+// for replaying a file a fuzzer found.
 
+#include "metadata/EmbeddedContent.h"
 #include "metadata/ID3v1.h"
 #include "metadata/ID3v2.h"
 #include "metadata/MP3Info.h"
+#include "metadata/StreamInfo.h"
+#include "metadata/TrackFields.h"
 #include "platform/FileSystem.h"
 
 #include <cstdio>
@@ -55,6 +59,26 @@ void PrintId3v1(const std::string& path) {
               << tag.Genre() << "\"\n";
 }
 
+void PrintDesktop(const std::string& path) {
+    constexpr auto kDesktop = CollectionRules::Desktop;
+    std::cout << "  desktop: ";
+    if (const auto fields = ReadTrackFields(ReadOnlyFile(path), kDesktop))
+        std::cout << "title \"" << fields->title << "\", artist \"" << fields->artist
+                  << "\", album \"" << fields->album << "\", track " << fields->number
+                  << ", year \"" << fields->year << "\"";
+    else
+        std::cout << "no tag";
+    if (const auto stream = ReadStreamInfo(path, kDesktop))
+        std::cout << "; " << stream->codec << ", " << stream->bitRate << " kbit/s, "
+                  << stream->frequency << " Hz";
+    if (const auto picture = ReadEmbeddedPicture(path))
+        std::cout << "; picture " << picture->type << " " << picture->mimeType << " "
+                  << picture->data.size() << " bytes";
+    if (const auto lyrics = ReadEmbeddedLyrics(path))
+        std::cout << "; lyrics of " << lyrics->size() << " bytes";
+    std::cout << "\n";
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
@@ -70,6 +94,7 @@ int main(int argc, char** argv) {
             PrintMpegHeader(path);
             PrintId3v2(path);
             PrintId3v1(path);
+            PrintDesktop(path);
         } catch (const FileError& e) {
             std::cout << "  error: " << e.what() << "\n";
             status = 1;

@@ -288,3 +288,112 @@ TEST(AlbumIndex, MediaButtonsAnswerAsEachFolderLookedAt) {
         EXPECT_EQ(MediaButtonsVisible(artist, c.video, "Слайды", "Прочее"), looked) << c.what;
     }
 }
+
+namespace {
+
+// Artists of both layouts side by side: albums in the albums folder (in either letter case) or
+// right in the artist's folder beside its media folders.
+void LayBothLayouts(const TempDir& dir) {
+    for (const char* folder :
+         {"Classic/Альбомы/1990 - A", "Classic/Альбомы/B", "Classic/Клипы", "Classic/Stray",
+          "Lower/альбомы/C", "Flat/2001 - X", "Flat/Y", "Flat/клипы", "Flat/ПРОЧЕЕ", "Flat/Слайды"})
+        dir.mkdir(folder);
+    dir.write("Flat/albums.txt", "Y=1970\n");
+    dir.write("Flat/notes.txt", "a plain file is no album");
+}
+
+} // namespace
+
+TEST(AlbumIndex, LayoutByTheRulesAndTheMusicKey) {
+    const std::vector<std::string> media = {"Клипы", "Слайды", "Прочее"};
+    const CollectionRules classic = CollectionRules::Classic, desktop = CollectionRules::Desktop;
+    const std::optional<std::string> unnamed;
+    struct Case {
+        CollectionRules rules;
+        std::optional<std::string> musicDir;
+        const char* artist;
+        Names folders;
+        const char* albumsDir; // below the artist's folder
+    } cases[] = {
+        // The classic rules take the default albums folder when config.ini names none.
+        {classic, unnamed, "Classic", {"1990 - A", "B"}, "/Альбомы"},
+        {classic, unnamed, "Lower", {"C"}, "/Альбомы"},
+        {classic, unnamed, "Flat", {}, "/Альбомы"},
+        // The desktop rules look at each artist's folder.
+        {desktop, unnamed, "Classic", {"1990 - A", "B"}, "/Альбомы"},
+        {desktop, unnamed, "Lower", {"C"}, "/Альбомы"},
+        {desktop, unnamed, "Flat", {"Y", "2001 - X"}, ""},
+        // A named albums folder is used as named, under both rules.
+        {desktop, std::string("Альбомы"), "Flat", {}, "/Альбомы"},
+        {desktop, std::string("Альбомы"), "Classic", {"1990 - A", "B"}, "/Альбомы"},
+        {classic, std::string(""), "Flat", {"Y", "2001 - X"}, ""},
+        {desktop, std::string(""), "Flat", {"Y", "2001 - X"}, ""},
+        // An empty one puts the albums in the artist's folder, its albums folder among them.
+        {classic, std::string(""), "Classic", {"Альбомы", "Stray"}, ""},
+        {desktop, std::string(""), "Classic", {"Stray", "Альбомы"}, ""},
+    };
+    TempDir dir;
+    LayBothLayouts(dir);
+    for (const auto& c : cases) {
+        const AlbumIndex index = BuildAlbumIndex(dir / c.artist, {c.rules, c.musicDir, media});
+        const std::string what = std::string(c.artist) + (c.rules == desktop ? " desktop" : "") +
+                                 (c.musicDir ? " MUSIC=" + *c.musicDir : "");
+        EXPECT_EQ(index.AlbumFolders, c.folders) << what;
+        EXPECT_EQ(index.AlbumsDir, dir / c.artist + c.albumsDir) << what;
+    }
+}
+
+TEST(AlbumIndex, UndatedAlbumsUnderTheDesktopRulesFollowByName) {
+    TempDir dir;
+    MakeArtist(dir, {"b", "1990 - X", "Альфа", "A", "c", "1985-Y"});
+    const AlbumsLayout classic{CollectionRules::Classic, std::string("Альбомы"), {}};
+    const AlbumsLayout desktop{CollectionRules::Desktop, std::string("Альбомы"), {}};
+    EXPECT_EQ(BuildAlbumIndex(dir / "Artist", classic).AlbumFolders,
+              (Names{"1985-Y", "1990 - X", "Альфа", "c", "b", "A"}));
+    EXPECT_EQ(BuildAlbumIndex(dir / "Artist", desktop).AlbumFolders,
+              (Names{"1985-Y", "1990 - X", "A", "b", "c", "Альфа"}));
+    // By name, whatever order the lists come in; names equal but for case by their bytes.
+    AlbumIndex index;
+    index.AlbumFolders = {"c", "B", "a", "b", "2000 - Z"};
+    index.AlbumYears = {"Не указан", "Не указан", "Не указан", "Не указан", "2000"};
+    index.SortAlbumsByYear(CollectionRules::Desktop);
+    EXPECT_EQ(index.AlbumFolders, (Names{"2000 - Z", "a", "B", "b", "c"}));
+    EXPECT_EQ(index.AlbumYears.front(), "2000");
+}
+
+TEST(FolderScan, AFolderOpenedOnItsOwnIsARootAnArtistOrAnAlbum) {
+    TempDir dir;
+    dir.write("root/Artist/Альбомы/Album/01 - Song.mp3", "");
+    dir.mkdir("root/Artist/Клипы");
+    dir.write("root/Flat/Album/01 - Song.FLAC", "");
+    dir.mkdir("root/Flat/Клипы");
+    dir.write("root/Hidden/Album/.01 - Song.mp3", "");
+    dir.mkdir("root/Hidden/Album/02 - Folder.mp3");
+    dir.mkdir("root/Empty");
+    const CollectionRules classic = CollectionRules::Classic, desktop = CollectionRules::Desktop;
+    const auto root = OpenedFolder::CollectionRoot, artist = OpenedFolder::Artist,
+               album = OpenedFolder::Album;
+    struct Case {
+        const char* folder;
+        const char* musicDir;
+        CollectionRules rules;
+        OpenedFolder is;
+    } cases[] = {
+        {"root", "Альбомы", desktop, root},
+        {"root/Artist", "Альбомы", desktop, artist},
+        {"root/Artist", "АЛЬБОМЫ", classic, artist},
+        {"root/Artist", "", desktop, root}, // no albums folder, no sub-folder with tracks
+        {"root/Artist/Альбомы", "Альбомы", desktop, artist},
+        {"root/Artist/Альбомы/Album", "Альбомы", classic, album},
+        {"root/Flat", "Альбомы", desktop, artist},
+        {"root/Flat", "Альбомы", classic, root}, // FLAC files are no tracks under them
+        {"root/Flat/Album", "Альбомы", desktop, album},
+        {"root/Flat/Album", "Альбомы", classic, root},
+        {"root/Hidden", "Альбомы", desktop, root}, // a hidden file, a folder named like a track
+        {"root/Empty", "Альбомы", desktop, root},
+        {"root/missing", "Альбомы", desktop, root},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(ClassifyFolder(dir / c.folder, c.musicDir, c.rules), c.is)
+            << c.folder << (c.rules == desktop ? " desktop" : " classic");
+}

@@ -10,6 +10,9 @@
 
 #include <filesystem>
 #include <gtest/gtest.h>
+#include <mutex>
+#include <set>
+#include <sys/stat.h>
 
 using namespace orbalon;
 using namespace metadata_fixtures;
@@ -137,3 +140,113 @@ TEST(AlbumReading, AnAlbumWithoutTracksListsNoLyricsFolder) {
 }
 
 } // namespace
+
+namespace {
+
+// Links carry no type in a listing, as every entry of many shares: the album read settles those
+// named like tracks by their own open and looks at the others as before.
+void LayLinkedAlbum(const TempDir& dir) {
+    dir.write("store/tagged", V23("Tagged", "4"));
+    dir.write("store/untagged", Audio());
+    dir.mkdir("store/folder");
+    ASSERT_EQ(::mkfifo((dir / "store/pipe").c_str(), 0600), 0);
+    const auto link = [&](const char* target, const char* name) {
+        std::filesystem::create_symlink(dir / target, dir / ("Album/" + std::string(name)));
+    };
+    dir.write("Album/02 - Plain.mp3", V23("Plain", "2"));
+    link("store/tagged", "01 - Tagged link.mp3");
+    link("store/untagged", "03 - Untagged link.mp3");
+    link("store/folder", "04 - Folder link.mp3");
+    link("store/pipe", "05 - Pipe link.mp3");
+    link("store/gone", "06 - Dangling.mp3");
+    link("Album/07 - Loop.mp3", "07 - Loop.mp3");
+    link("store/folder", "Тексты");
+}
+
+} // namespace
+
+TEST(AlbumReading, EntriesNamedLikeTracksAreSettledByTheirOwnRead) {
+    TempDir dir;
+    LayLinkedAlbum(dir);
+    const std::string albumDir = dir / "Album/";
+    const SerialView serial = ReadSerially(albumDir, "Album", ReadWithTwoOpens);
+    EXPECT_EQ(serial.tracks.TrackFiles,
+              (std::vector<std::string>{"01 - Tagged link", "02 - Plain", "03 - Untagged link"}));
+    for (const TagReading reading : {TagReading::Parallel, TagReading::OneByOne}) {
+        std::mutex mutex;
+        std::set<std::string> read;
+        const AlbumReading view = Read(albumDir, "Album", reading, [&](const std::string& path) {
+            const std::lock_guard lock(mutex);
+            read.insert(path.substr(albumDir.size()));
+            return ReadTrackTag(path);
+        });
+        ExpectSameView(view, serial, albumDir);
+        // No look before the read: the folder and the pipe were handed to the reader too.
+        EXPECT_TRUE(read.contains("04 - Folder link.mp3"));
+        EXPECT_TRUE(read.contains("05 - Pipe link.mp3"));
+    }
+}
+
+TEST(AlbumReading, AnAlbumWhoseTrackNamesAreNoFilesListsNoLyricsFolder) {
+    TempDir dir;
+    dir.mkdir("store/folder");
+    dir.mkdir("Album");
+    std::filesystem::create_symlink(dir / "store/folder", dir / "Album/01 - Folder.mp3");
+    for (const TagReading reading : {TagReading::Parallel, TagReading::OneByOne}) {
+        const AlbumReading view = Read(dir / "Album/", "Album", reading);
+        EXPECT_EQ(view.tracks.size(), 0u);
+        EXPECT_FALSE(view.lyrics.has_value());
+    }
+}
+
+TEST(AlbumReading, DesktopRulesReadEveryFormatByItsOwnPath) {
+    TempDir dir;
+    dir.write("Album/02 - Two.flac", "");
+    dir.write("Album/01 - One.MP3", V23("One", "1"));
+    dir.write("Album/03 - Three.ogg", "");
+    const std::string albumDir = dir / "Album/";
+    AlbumRequest request{albumDir, "Album", kTextsDir, 10, 10};
+    request.rules = CollectionRules::Desktop;
+    const AlbumReading view = ReadAlbum(request);
+    EXPECT_EQ(view.tracks.TrackFiles,
+              (std::vector<std::string>{"01 - One", "02 - Two", "03 - Three"}));
+    EXPECT_EQ(view.tracks.TrackExtensions, (std::vector<std::string>{".MP3", ".flac", ".ogg"}));
+    EXPECT_EQ(view.tracks.TrackTitles, (std::vector<std::string>{"One", "Two", "Three"}));
+    EXPECT_TRUE(view.lyrics.has_value());
+}
+
+TEST(AlbumReading, TheEmbeddedCoverIsAskedOfTheFirstTrackOnlyWithoutAPicture) {
+    struct Case {
+        const char* what;
+        CollectionRules rules;
+        bool pictureFile;
+        std::vector<std::string> asked; // below the album folder
+        bool cover;
+    } cases[] = {
+        {"desktop, no picture", CollectionRules::Desktop, false, {"01 - A.MP3"}, true},
+        {"desktop, a picture file", CollectionRules::Desktop, true, {}, true},
+        {"classic, no picture", CollectionRules::Classic, false, {}, false},
+    };
+    for (const auto& c : cases) {
+        TempDir dir;
+        dir.write("Album/02 - B.flac", "");
+        dir.write("Album/01 - A.MP3", "");
+        if (c.pictureFile)
+            dir.write("Album/cover.jpg", SmallCover());
+        const std::string albumDir = dir / "Album/";
+        std::vector<std::string> asked;
+        AlbumRequest request{albumDir, "Album", kTextsDir, 30, 20, c.rules};
+        request.embeddedCover = [&](const std::string& path) {
+            asked.push_back(path.substr(albumDir.size()));
+            const std::string& jpeg = SmallCover();
+            return std::optional<std::vector<std::uint8_t>>(std::in_place, jpeg.begin(),
+                                                            jpeg.end());
+        };
+        const AlbumReading view = ReadAlbum(request);
+        EXPECT_EQ(asked, c.asked) << c.what;
+        EXPECT_EQ(view.cover.has_value(), c.cover) << c.what;
+        EXPECT_EQ(view.coverFile.has_value(), c.pictureFile) << c.what;
+        ASSERT_TRUE(view.album.has_value());
+        EXPECT_EQ(view.album->folder(), albumDir);
+    }
+}

@@ -1,5 +1,6 @@
 #include "catalogue/Cover.h"
 
+#include "CoverPixels.h"
 #include "JpegFixture.h"
 #include "catalogue/CoverDecoder.h"
 #include "catalogue/SmoothScaler.h"
@@ -15,25 +16,6 @@ using testing_support::TempDir;
 namespace {
 
 using Names = std::vector<std::string>;
-
-Rgb PixelAt(const CoverPicture& p, int x, int y) {
-    const std::size_t at = (std::size_t(y) * p.width + x) * 3;
-    return {p.rgb[at], p.rgb[at + 1], p.rgb[at + 2]};
-}
-
-// JPEG is lossy: colours come back within a few steps.
-void ExpectNear(Rgb actual, Rgb expected, int tolerance, const std::string& what) {
-    EXPECT_NEAR(actual.r, expected.r, tolerance) << what;
-    EXPECT_NEAR(actual.g, expected.g, tolerance) << what;
-    EXPECT_NEAR(actual.b, expected.b, tolerance) << what;
-}
-
-CoverPicture ScaleRows(int sw, int sh, int tw, int th, const std::vector<std::uint8_t>& pixels) {
-    SmoothScaler scaler(sw, sh, tw, th);
-    for (int y = 0; y < sh; ++y)
-        scaler.AddRow({pixels.data() + std::size_t(y) * sw * 3, std::size_t(sw) * 3});
-    return scaler.Result();
-}
 
 } // namespace
 
@@ -97,11 +79,7 @@ TEST(Cover, DecodesToTheTargetSize) {
                                  " kind " + std::to_string(int(c.kind));
         const auto picture = DecodeCover(MakeSolidJpeg(c.width, c.height, colour, c.kind),
                                          c.targetWidth, c.targetHeight);
-        ASSERT_TRUE(picture) << what;
-        EXPECT_EQ(picture->width, c.targetWidth) << what;
-        EXPECT_EQ(picture->height, c.targetHeight) << what;
-        ASSERT_EQ(picture->rgb.size(), std::size_t(c.targetWidth) * c.targetHeight * 3) << what;
-        ExpectNear(PixelAt(*picture, c.targetWidth / 2, c.targetHeight / 2), colour, 6, what);
+        ExpectSolidPicture(picture, c.targetWidth, c.targetHeight, colour, 6, what);
     }
 }
 

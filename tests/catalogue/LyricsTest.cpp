@@ -1,8 +1,10 @@
 #include "catalogue/LyricsFiles.h"
+#include "catalogue/LyricsFilesLrc.h"
 #include "catalogue/LyricsLookup.h"
 #include "support/TempDir.h"
 
 #include <gtest/gtest.h>
+#include <map>
 
 using namespace orbalon;
 using testing_support::TempDir;
@@ -154,4 +156,142 @@ TEST(LyricsLookup, LoadFromFile) {
     EXPECT_TRUE(match.matched);
     EXPECT_EQ(match.lines, Lines{"Капель"});
     EXPECT_FALSE(LyricsCollection::LoadFromFile(dir / "missing.dat").LookupLyrics("x").matched);
+}
+
+TEST(LrcLyrics, StampsAndTagsLeftOut) {
+    struct Case {
+        const char* what;
+        std::string text;
+        Lines lines;
+    } cases[] = {
+        {"stamped lines", "[00:12.00]One\n[00:15.50]Two\n", {"One", "Two"}},
+        {"tag lines",
+         "[ar:Artist]\n[ti:Song]\n[al:Album]\n[by:me]\n[offset:+250]\n[length: 03:12]\n[#:x]\n"
+         "[00:01.00]One",
+         {"One"}},
+        {"a line sung twice shows twice, in the order sung",
+         "[00:10.00][01:10.00]Chorus\n[00:20.00]Verse\n",
+         {"Chorus", "Verse", "Chorus"}},
+        {"lines out of order", "[00:20]B\n[00:10]A\n[00:10]A2", {"A", "A2", "B"}},
+        {"every form of stamp",
+         "[1:02]a\n[01:03.5]b\n[01:04:25]c\n[01:05.123]d\n[100:00.00]e",
+         {"a", "b", "c", "d", "e"}},
+        {"an empty stamped line stays", "[00:01]a\n[00:02]\n[00:03]b", {"a", "", "b"}},
+        {"word stamps of the enhanced form",
+         "[00:01.00]<00:01.00>Hel<00:01.50>lo <00:02.00>world",
+         {"Hello world"}},
+        {"brackets that are no stamp or tag are text",
+         "[Chorus]\n[00:xx]text\n<b>bold</b> <1:2\n[:x]\n[1a:x]",
+         {"[Chorus]", "[00:xx]text", "<b>bold</b> <1:2", "[:x]", "[1a:x]"}},
+        {"unstamped lines go with the line before them",
+         "Heading\n[00:05]a\nafter a\n[00:03]b",
+         {"Heading", "b", "a", "after a"}},
+        {"CR LF", "[00:01]a\r\n[00:02]b\r\n", {"a", "b"}},
+        {"empty", "", {}},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(LrcLyricsLines(c.text), c.lines) << c.what;
+}
+
+TEST(TrackLyrics, SourcesInOrderUnderBothRules) {
+    enum class Source { None, Folder, Lrc, Embedded };
+    struct Case {
+        const char* what;
+        Lines files; // below the album folder
+        std::optional<std::string> embedded;
+        Source classic, desktop;
+        bool embeddedAsked; // under the desktop rules
+    } cases[] = {
+        {"every source",
+         {"Тексты/01.txt", "01 - Intro.lrc"},
+         "embedded",
+         Source::Folder,
+         Source::Folder,
+         false},
+        {".lrc before the embedded lyrics",
+         {"01 - Intro.lrc"},
+         "embedded",
+         Source::None,
+         Source::Lrc,
+         false},
+        {".lrc in any letter case",
+         {"01 - INTRO.LRC"},
+         std::nullopt,
+         Source::None,
+         Source::Lrc,
+         false},
+        {"embedded only", {}, "embedded", Source::None, Source::Embedded, true},
+        {"embedded but empty", {}, "", Source::None, Source::None, true},
+        {"nothing", {}, std::nullopt, Source::None, Source::None, true},
+        {".lrc named by the number", {"01.lrc"}, std::nullopt, Source::None, Source::None, true},
+        {".lrc in the lyrics folder",
+         {"Тексты/01 - Intro.lrc"},
+         std::nullopt,
+         Source::None,
+         Source::None,
+         true},
+        {"a folder named like the .lrc",
+         {"01 - Intro.lrc/"},
+         std::nullopt,
+         Source::None,
+         Source::None,
+         true},
+    };
+    const std::map<Source, std::optional<Lines>> shown = {
+        {Source::None, std::nullopt},
+        {Source::Folder, Lines{"из папки"}},
+        {Source::Lrc, Lines{"из lrc"}},
+        {Source::Embedded, Lines{"встроенные", "строки"}},
+    };
+    for (const auto& c : cases) {
+        TempDir dir;
+        dir.mkdir("Album/Тексты");
+        for (const auto& f : c.files) {
+            if (f.ends_with('/'))
+                dir.mkdir("Album/" + f);
+            else
+                dir.write("Album/" + f,
+                          f.ends_with(".txt") ? "из папки" : "[ti:x]\n[00:01.00]из lrc");
+        }
+        for (const auto rules : {CollectionRules::Classic, CollectionRules::Desktop}) {
+            const bool classic = rules == CollectionRules::Classic;
+            const std::string what = std::string(classic ? "classic: " : "desktop: ") + c.what;
+            int asked = 0;
+            const std::string albumDir = dir / "Album/";
+            const TrackLyricsQuery query{
+                rules, albumDir, "Тексты", "01 - Intro", "01", [&] {
+                    ++asked;
+                    return c.embedded
+                               ? std::optional<std::string>(
+                                     *c.embedded == "embedded" ? "встроенные\nстроки" : *c.embedded)
+                               : std::nullopt;
+                }};
+            const auto lyrics = LoadTrackLyrics(FolderListing(albumDir + "Тексты/"),
+                                                FolderListing(albumDir), query);
+            EXPECT_EQ(lyrics, shown.at(classic ? c.classic : c.desktop)) << what;
+            EXPECT_EQ(asked, !classic && c.embeddedAsked ? 1 : 0) << what;
+        }
+    }
+}
+
+TEST(TrackLyrics, LrcTextIsDecoded) {
+    struct Case {
+        const char* what;
+        std::string bytes;
+    } cases[] = {
+        {"UTF-8", "[00:01.00]Песня"},
+        {"UTF-8 with a byte order mark", "\xEF\xBB\xBF[00:01.00]Песня"},
+        {"Windows-1251", "[00:01.00]\xCF\xE5\xF1\xED\xFF"},
+    };
+    for (const auto& c : cases) {
+        TempDir dir;
+        dir.write("Album/01 - Intro.lrc", c.bytes);
+        const std::string albumDir = dir / "Album/";
+        const TrackLyricsQuery query{
+            CollectionRules::Desktop, albumDir, "Тексты", "01 - Intro", "01", {}};
+        EXPECT_EQ(
+            LoadTrackLyrics(FolderListing(albumDir + "Тексты/"), FolderListing(albumDir), query),
+            Lines{"Песня"})
+            << c.what;
+    }
 }

@@ -2,6 +2,7 @@
 
 #include "support/TempDir.h"
 
+#include <filesystem>
 #include <gtest/gtest.h>
 #include <map>
 
@@ -28,6 +29,19 @@ TrackList AlbumOf(const TempDir& dir, const Names& files,
     for (const auto& f : files)
         dir.write("Album/" + f, "");
     return BuildTrackList(FolderListing(dir / "Album/"), FakeTags(std::move(tags)));
+}
+
+TrackList AlbumOfDesktop(const TempDir& dir, const Names& files) {
+    for (const auto& f : files)
+        dir.write("Album/" + f, "");
+    return BuildTrackList(FolderListing(dir / "Album/"), FakeTags({}), CollectionRules::Desktop);
+}
+
+Names NamesOf(const std::vector<TrackFile>& files) {
+    Names names;
+    for (const auto& file : files)
+        names.push_back(file.name);
+    return names;
 }
 
 } // namespace
@@ -82,7 +96,7 @@ TEST(TrackList, ScanTakesPlainMp3FilesInListingOrder) {
     dir.write("Album/b.MP3", "");
     dir.write("Album/A.mp3", "");
     dir.write("Album/Песня.mp3", "");
-    EXPECT_EQ(ScanTrackFiles(FolderListing(dir / "Album/")), (Names{"A", "b", "Песня"}));
+    EXPECT_EQ(NamesOf(ScanTrackFiles(FolderListing(dir / "Album/"))), (Names{"A", "b", "Песня"}));
     EXPECT_TRUE(ScanTrackFiles(FolderListing(dir / "missing/")).empty());
 }
 
@@ -156,4 +170,82 @@ TEST(TrackList, NamesCopiedFromWindowsShowDecodedAndKeepTheirBytes) {
     EXPECT_EQ(tracks.TrackFiles[0], name); // the file still opens by its own bytes
     EXPECT_EQ(tracks.TrackNumbers[0], "02");
     EXPECT_EQ(tracks.TrackTitles[0], "Песня");
+}
+
+TEST(TrackList, DesktopRulesListFlacOggAndOpusBesideMp3) {
+    TempDir dir;
+    for (const char* file :
+         {"01 - A.mp3", "02 - B.FLAC", "03 - C.ogg", "04 - D.Opus", "05 - E.wav", "06 - F.oga",
+          "cover.jpg", ".hidden.flac", "Intro.flac", "x.opus.txt", "00 - Z.oPuS"})
+        dir.write("Album/" + std::string(file), "");
+    dir.mkdir("Album/07 - G.flac");
+    struct Case {
+        CollectionRules rules;
+        Names files;
+        Names numbers;
+        Names fileNames; // TrackFileName of each
+    } cases[] = {
+        {CollectionRules::Classic, {"01 - A"}, {"01"}, {"01 - A.mp3"}},
+        {CollectionRules::Desktop,
+         {"00 - Z", "01 - A", "02 - B", "03 - C", "04 - D", "Intro"},
+         {"00", "01", "02", "03", "04", "6"}, // Intro: the sixth track file listed
+         {"00 - Z.oPuS", "01 - A.mp3", "02 - B.FLAC", "03 - C.ogg", "04 - D.Opus", "Intro.flac"}},
+    };
+    for (const auto& c : cases) {
+        const TrackList tracks = BuildTrackList(
+            FolderListing(dir / "Album/"), FakeTags({{"02 - B.FLAC", {9, "Tagged"}}}), c.rules);
+        EXPECT_EQ(tracks.TrackFiles, c.files);
+        EXPECT_EQ(tracks.TrackNumbers, c.numbers);
+        Names fileNames;
+        for (std::size_t i = 0; i < tracks.size(); ++i)
+            fileNames.push_back(tracks.TrackFileName(i));
+        EXPECT_EQ(fileNames, c.fileNames);
+    }
+}
+
+TEST(TrackList, ReaderGetsEachTracksOwnPathUnderTheDesktopRules) {
+    TempDir dir;
+    Names seen;
+    dir.write("Album/Song.MP3", "");
+    dir.write("Album/Tune.Flac", "");
+    BuildTrackList(
+        FolderListing(dir / "Album/"),
+        [&seen](const std::string& path) {
+            seen.push_back(path);
+            return std::nullopt;
+        },
+        CollectionRules::Desktop);
+    EXPECT_EQ(seen, (Names{dir / "Album/Song.MP3", dir / "Album/Tune.Flac"}));
+}
+
+TEST(TrackList, TheExtensionsFollowTheirTracksThroughTheSort) {
+    TempDir dir;
+    // "Z - 1" is not number-like: its number 0 puts the last file listed first.
+    const TrackList tracks =
+        AlbumOfDesktop(dir, {"3 - C.opus", "1 - A.flac", "2 - B.mp3", "Z - 1.ogg"});
+    EXPECT_EQ(tracks.TrackFiles, (Names{"Z - 1", "1 - A", "2 - B", "3 - C"}));
+    EXPECT_EQ(tracks.TrackExtensions, (Names{".ogg", ".flac", ".mp3", ".opus"}));
+}
+
+// On a share the listing often gives no entry types; links carry none either, so they stand in
+// for such entries here.
+TEST(TrackList, EntriesTheListingLeavesUnexaminedComeUntyped) {
+    TempDir dir;
+    dir.write("store/file", "");
+    dir.mkdir("store/folder");
+    dir.write("Album/Plain.mp3", "");
+    std::filesystem::create_symlink(dir / "store/file", dir / "Album/Link.mp3");
+    std::filesystem::create_symlink(dir / "store/folder", dir / "Album/Folder link.mp3");
+    std::filesystem::create_symlink(dir / "store/file", dir / "Album/Notes.txt");
+    const auto trackNamed = [](std::string_view name) {
+        return NamedLikeTrack(name, CollectionRules::Classic);
+    };
+    const FolderListing listing(dir / "Album/", trackNamed);
+    std::vector<std::pair<std::string, bool>> typed;
+    for (const auto& file : ScanTrackFiles(listing))
+        typed.emplace_back(file.entry, file.typed);
+    EXPECT_EQ(typed, (std::vector<std::pair<std::string, bool>>{
+                         {"Folder link.mp3", false}, {"Link.mp3", false}, {"Plain.mp3", true}}));
+    // The link that is named like no track is looked at as always.
+    EXPECT_EQ(listing.EntryNamed("Notes.txt")->kind, EntryKind::File);
 }

@@ -15,6 +15,7 @@ prefix=$work/prefix
 cmake --install "$build" --prefix "$prefix" >/dev/null
 for file in bin/orbalon bin/orbalon-player share/applications/orbalon.desktop \
     share/metainfo/org.orbalon.Orbalon.metainfo.xml share/icons/hicolor/48x48/apps/orbalon.png \
+    share/orbalon/screenshots/screenshot.png \
     share/man/man1/orbalon.1.gz share/man/man1/orbalon-player.1.gz; do
   [ -e "$prefix/$file" ] || fail "the install tree lacks $file"
 done

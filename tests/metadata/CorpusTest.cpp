@@ -2,9 +2,11 @@
 // read agrees with the readings of three other readers, except where our rules differ on
 // purpose; each such file is listed below with the value we give and why.
 
+#include "metadata/EmbeddedContent.h"
 #include "metadata/ID3v1.h"
 #include "metadata/ID3v2.h"
 #include "metadata/MP3Info.h"
+#include "metadata/TrackFields.h"
 #include "platform/FileSystem.h"
 
 #include <fstream>
@@ -224,5 +226,40 @@ TEST_F(MetadataCorpus, TheMendedCasesReadTheirTags) {
         tag.LoadFromFile(kCorpus + "/" + c.file);
         EXPECT_EQ(tag.TitleText, c.title) << c.file;
         EXPECT_EQ(tag.TrackNo, c.track) << c.file;
+    }
+}
+
+// The tags of the corpus that the classic rules leave untitled (ID3v2.2 and 2.4) and its
+// embedded pictures, under the desktop rules, as the peers read them.
+TEST(MetadataCorpusDesktop, EveryVersionReadsAsThePeersReadIt) {
+    struct Case {
+        const char* file;
+        std::string fields;  // number|title|year
+        std::string picture; // MIME type and size, "-" for none
+    } cases[] = {
+        {"mutagen-id3v22-test.mp3", "3|cosmic american|2004", "-"},
+        {"mp3agic-obsolete.mp3", "4|NAME1234567890123456789012345678901234567890|2009",
+         "image/png 236734"},
+        {"taglibsharp-sample_v2_4_unsynch.mp3", "6|MP3 title unicode (ኢትዮጵያ)|1234", "-"},
+        {"tinytag-cbr.mp3", "1|I Can Walk On Water I Can Fly|2007", "-"},
+        // mutagen lets the ID3v1 year 1337 stand over the ID3v2 one; here the ID3v2 tag decides.
+        {"mutagen-id3v1v2-combined.mp3", "3|cosmic american|2004", "-"},
+        {"mutagen-issue_21.id3", "9|Punk To Funk|1996", "-"},
+        {"musicmetadata-discogs-id3v2.3.mp3", "1|Sinner's Prayer|2011", "image/jpeg 196091"},
+        {"lofty-zero.mp3", "1|TempleOS Hymn Risen (Remix)|2017", "image/png 162356"},
+        {"mp3parser-id3v2.3-ucs-2.mp3", "0|αβγ Title/songname/content description|",
+         "MIME type 1 32"},
+    };
+    for (const auto& c : cases) {
+        const std::string path = kCorpus + "/" + c.file;
+        const auto fields = ReadTrackFields(ReadOnlyFile(path), CollectionRules::Desktop);
+        ASSERT_TRUE(fields) << c.file;
+        EXPECT_EQ(std::to_string(fields->number) + "|" + fields->title + "|" + fields->year,
+                  c.fields)
+            << c.file;
+        const auto picture = ReadEmbeddedPicture(path);
+        EXPECT_EQ(picture ? picture->mimeType + " " + std::to_string(picture->data.size()) : "-",
+                  c.picture)
+            << c.file;
     }
 }

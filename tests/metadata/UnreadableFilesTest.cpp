@@ -3,6 +3,7 @@
 #include "metadata/ID3v2.h"
 #include "metadata/MP3Info.h"
 #include "platform/FileSystem.h"
+#include "support/OtherUser.h"
 #include "support/TempDir.h"
 
 #include <gtest/gtest.h>
@@ -52,12 +53,19 @@ TEST(MetadataUnreadableFiles, MissingFoldersAndFifosNeverBlock) {
 }
 
 TEST(MetadataUnreadableFiles, NoAccess) {
+    // The superuser reads any file: the test runs as the other user instead.
+    if (::geteuid() == 0) {
+        if (const auto reason = testing_support::WhyNoOtherUser())
+            GTEST_SKIP() << *reason;
+        EXPECT_TRUE(testing_support::RunThisTestAsOtherUser());
+        return;
+    }
     TempDir dir;
     const std::string good = dir.write("good.mp3", GoodFile());
     const std::string locked = dir.write("locked.mp3", GoodFile());
     ASSERT_EQ(::chmod(locked.c_str(), 0), 0);
     if (::access(locked.c_str(), R_OK) == 0)
-        GTEST_SKIP() << "running with the right to read any file (root): a file without read "
+        GTEST_SKIP() << "running with the right to read any file: a file without read "
                         "permission cannot be made here";
     // The MPEG reader finds the file and cannot open it: the platform's error reaches the caller.
     TMP3Info info;

@@ -2,6 +2,7 @@
 
 #include "ScopedEnv.h"
 #include "hostile/Watchdog.h"
+#include "support/OtherUser.h"
 #include "support/TempDir.h"
 #include "util/TextCodec.h"
 
@@ -198,8 +199,13 @@ TEST(Registry, AFolderThatCannotBeWrittenGivesFalse) {
 }
 
 TEST(Registry, AReadOnlyFolderGivesFalse) {
-    if (::geteuid() == 0)
-        GTEST_SKIP() << "permissions do not bind the superuser";
+    // Permissions do not bind the superuser: the test runs as the other user instead.
+    if (::geteuid() == 0) {
+        if (const auto reason = testing_support::WhyNoOtherUser())
+            GTEST_SKIP() << *reason;
+        EXPECT_TRUE(testing_support::RunThisTestAsOtherUser());
+        return;
+    }
     TempDir dir;
     const std::string locked = dir.mkdir("locked");
     ::chmod(locked.c_str(), 0500);

@@ -53,66 +53,12 @@ bool NoChildrenLeft() {
 
 } // namespace
 
-TEST(Shell, SplitsByTheWindowsCommandLineRules) {
-    const struct {
-        const char* parameters;
-        Args expected;
-    } cases[] = {
-        {"", {}},
-        {" \t ", {}},
-        {"/Add \"D:\\Music\\01 Song.mp3\"", {"/Add", "D:\\Music\\01 Song.mp3"}},
-        {"\"abc\" d e", {"abc", "d", "e"}},
-        {"a\\\\b d\"e f\"g h", {"a\\\\b", "de fg", "h"}},
-        {"a\\\\\\\"b c d", {"a\\\"b", "c", "d"}},
-        {"a\\\\\\\\\"b c\" d e", {"a\\\\b c", "d", "e"}},
-        {"a\"b\"\" c d", {"ab\" c d"}},
-        {"\"\"", {""}},
-        {"\"\" \"\"", {"", ""}},
-        {"\"\"\"a\"", {"\"a"}},
-        {"\"a\"\"\"", {"a\""}},
-        {"\"open group", {"open group"}},
-        {"trailing\\", {"trailing\\"}},
-        {"a\tb  c", {"a", "b", "c"}},
-        {"line\nbreak", {"line\nbreak"}},
-        {"$(rm -rf x) `id` ; | &", {"$(rm", "-rf", "x)", "`id`", ";", "|", "&"}},
-    };
-    for (const auto& c : cases)
-        EXPECT_EQ(SplitParameterString(c.parameters), c.expected) << c.parameters;
-}
-
-TEST(Shell, AQuotedNameSplitsBackToItself) {
-    const char* names[] = {
-        "",
-        "plain",
-        "with blanks",
-        "say \"hi\".mp3",
-        "\"",
-        "\"\"",
-        "ends in\\",
-        "ends in\\\\",
-        "\\\"",
-        "a\\b\\\\c\\\"d",
-        "tab\there",
-        "new\nline",
-        "$(touch x) `id`",
-        "-rf",
-        "Гудон!",
-    };
-    for (const char* name : names) {
-        EXPECT_EQ(SplitParameterString(QuoteForParameterString(name)), Args{name}) << name;
-        EXPECT_EQ(SplitParameterString("/Add " + QuoteForParameterString(name)),
-                  (Args{"/Add", name}))
-            << name;
-    }
-    EXPECT_EQ(QuoteForParameterString("D:\\a b\\"), "\"D:\\a b\\\\\"");
-}
-
 TEST(Shell, TheStarterIsHandedEveryCallAndItsResultIsTheCalls) {
     testing_support::StartRecorder starter;
-    EXPECT_TRUE(ShellExecuteProgram(starter, "WinAmp", "/Add \"x y.mp3\""));
+    EXPECT_TRUE(ShellExecuteProgram(starter, "WinAmp", {"/Add", "x y.mp3"}));
     EXPECT_TRUE(ShellOpenFolder(starter, "/no/such folder"));
     starter.started = false;
-    EXPECT_FALSE(ShellExecuteProgram(starter, "/opt/player", ""));
+    EXPECT_FALSE(ShellExecuteProgram(starter, "/opt/player", {}));
     EXPECT_EQ(starter.calls, (std::vector<ShellCall>{{"WinAmp", {"/Add", "x y.mp3"}},
                                                      {"xdg-open", {"/no/such folder"}},
                                                      {"/opt/player", {}}}));
@@ -123,23 +69,21 @@ TEST(Shell, AStartedProgramGetsExactlyTheArgumentsAndIsDetached) {
     const ScopedEnv record("ORBALON_ARGV_FILE", dir / "argv");
     const std::string strange =
         "it's \"quoted\" $(touch " + dir.path() + "/pwned) `touch " + dir.path() + "/pwned` \\";
-    const struct {
-        std::string parameters;
-        Args expected;
-    } cases[] = {
-        {"", {}},
-        {"/Add " + QuoteForParameterString("/music/01 Тишина.mp3"),
-         {"/Add", "/music/01 Тишина.mp3"}},
-        {QuoteForParameterString(strange), {strange}},
-        {"-rf --help \"\"", {"-rf", "--help", ""}},
-        {QuoteForParameterString("two\nlines") + " * ~ $HOME", {"two\nlines", "*", "~", "$HOME"}},
+    const Args cases[] = {
+        {},
+        {"/Add", "/music/01 Тишина.mp3"},
+        {strange},
+        {"say \"hi\".mp3", "ends in\\", "\\\"", "\"\""},
+        {"-rf", "--help", ""},
+        {"two\nlines", "*", "~", "$HOME", "tab\there", "a  b"},
     };
-    for (const auto& c : cases) {
-        ASSERT_TRUE(ShellExecuteProgram(SystemStarter(), ORBALON_ARGV_RECORDER, c.parameters))
-            << c.parameters;
+    for (const Args& arguments : cases) {
+        const std::string shown = testing::PrintToString(arguments);
+        ASSERT_TRUE(ShellExecuteProgram(SystemStarter(), ORBALON_ARGV_RECORDER, arguments))
+            << shown;
         const auto started = WaitForRecord(dir / "argv");
-        ASSERT_TRUE(started) << c.parameters;
-        EXPECT_EQ(started->arguments, c.expected) << c.parameters;
+        ASSERT_TRUE(started) << shown;
+        EXPECT_EQ(started->arguments, arguments) << shown;
         EXPECT_NE(started->sid, "sid=" + std::to_string(::getsid(0)));
         EXPECT_EQ(started->streams, "streams=devnull");
         EXPECT_EQ(started->fds, "fds=0");
@@ -163,7 +107,7 @@ TEST(Shell, ProgramsAreFoundOnPathAndOpenFolderPassesOnePath) {
     ASSERT_TRUE(started);
     EXPECT_EQ(started->arguments, Args{folder});
 
-    ASSERT_TRUE(ShellExecuteProgram(SystemStarter(), "orbalon-player", "/Add x"));
+    ASSERT_TRUE(ShellExecuteProgram(SystemStarter(), "orbalon-player", {"/Add", "x"}));
     started = WaitForRecord(dir / "argv");
     ASSERT_TRUE(started);
     EXPECT_EQ(started->arguments, (Args{"/Add", "x"}));
@@ -177,20 +121,20 @@ TEST(Shell, AProgramThatCannotStartGivesFalse) {
     const ScopedEnv path("PATH", dir / "bin");
     const struct {
         std::string program;
-        std::string parameters;
+        Args arguments;
     } cases[] = {
-        {"", ""},
-        {dir / "missing", ""},
-        {"missing-on-path", ""},
-        {"not-executable", ""},
-        {notExecutable, ""},
-        {folder, ""},
-        {"folder", ""},
-        {std::string("/bin/true\0x", 11), ""},
-        {"/bin/true", std::string("a\0b", 3)},
+        {"", {}},
+        {dir / "missing", {}},
+        {"missing-on-path", {}},
+        {"not-executable", {}},
+        {notExecutable, {}},
+        {folder, {}},
+        {"folder", {}},
+        {std::string("/bin/true\0x", 11), {}},
+        {"/bin/true", {"a", std::string("a\0b", 3)}},
     };
     for (const auto& c : cases)
-        EXPECT_FALSE(ShellExecuteProgram(SystemStarter(), c.program, c.parameters)) << c.program;
+        EXPECT_FALSE(ShellExecuteProgram(SystemStarter(), c.program, c.arguments)) << c.program;
     EXPECT_TRUE(NoChildrenLeft());
 }
 
@@ -210,7 +154,7 @@ TEST(Shell, OnlyATrustedProgramNamedExactlyIsStarted) {
     const std::string otherCase = dir / "BIN/player";
     const ScopedEnv path("PATH", shared + ":" + dir / "bin");
     for (const std::string& program : {inShared, dir / "bin/group-writable", otherCase})
-        EXPECT_FALSE(ShellExecuteProgram(SystemStarter(), program, "")) << program;
+        EXPECT_FALSE(ShellExecuteProgram(SystemStarter(), program, {})) << program;
     EXPECT_FALSE(IsTrustedProgram(inShared));
     // On PATH an untrusted program is passed over as missing.
     EXPECT_EQ(FindOnPath("player"), std::nullopt);
@@ -231,7 +175,7 @@ TEST(Shell, AnotherUsersProgramIsNeverStarted) {
     ASSERT_TRUE(testing_support::RunAsOtherUser("mkdir '" + shared + "/Player' && cp '" + theirs +
                                                 "' '" + shared + "/Player/x'"));
     for (const std::string& program : {theirs, shared + "/Player/x"}) {
-        EXPECT_FALSE(ShellExecuteProgram(SystemStarter(), program, "")) << program;
+        EXPECT_FALSE(ShellExecuteProgram(SystemStarter(), program, {})) << program;
         EXPECT_FALSE(IsTrustedProgram(program)) << program;
     }
     EXPECT_TRUE(NoChildrenLeft());

@@ -1,7 +1,5 @@
 #include "playback/PlayModes.h"
 
-#include "platform/Shell.h"
-
 #include <gtest/gtest.h>
 
 namespace orbalon {
@@ -64,25 +62,23 @@ TEST(QueueRunPlan, ClearsAddsAndPlaysByModeAndMarks) {
     }
 }
 
-TEST(PlayerParameters, GiveTheNameBackAsOneArgument) {
+// The name reaches the player as one argument, byte for byte, whatever it holds.
+TEST(PlayerParameters, CarryTheNameAsItIs) {
+    using Args = std::vector<std::string>;
     const std::string names[] = {
         "/music/Артист/Альбомы/Альбом/01 - a.mp3",
         "/music/with \"quote\".mp3",
         "/music/trailing backslash\\",
         "/music/a  b\tc.mp3",
+        "-rf",
+        "/Add",
     };
     for (const std::string& name : names) {
         SCOPED_TRACE(name);
-        EXPECT_EQ(SplitParameterString(OpenParameters(name)), std::vector<std::string>{name});
-        EXPECT_EQ(SplitParameterString(AddParameters(name)),
-                  (std::vector<std::string>{"/Add", name}));
+        EXPECT_EQ(OpenParameters(name), Args{name});
+        EXPECT_EQ(AddParameters(name), (Args{"/Add", name}));
     }
-}
-
-TEST(PlayerParameters, PlainNamesAreQuotedAsWritten) {
-    EXPECT_EQ(OpenParameters("/m/a b.mp3"), "\"/m/a b.mp3\"");
-    EXPECT_EQ(AddParameters("/m/a b.mp3"), "/Add \"/m/a b.mp3\"");
-    EXPECT_EQ(OpenParameters(""), ""); // only starts the player
+    EXPECT_EQ(OpenParameters(""), Args{}); // only starts the player
 }
 
 } // namespace

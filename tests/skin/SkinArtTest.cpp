@@ -26,7 +26,8 @@ TEST(SkinArt, StripPicturesArePaletteBitmapsOfTheStripSize) {
         EXPECT_EQ(picture.width(), kStripPictureSize.width) << name;
         EXPECT_EQ(picture.height(), kStripPictureSize.height) << name;
         EXPECT_EQ(picture.format(), QImage::Format_Indexed8) << name;
-        EXPECT_LE(picture.colorCount(), 256) << name;
+        // Eight bits per pixel with a full palette: a 16-colour picture would load as Indexed8 too.
+        EXPECT_EQ(picture.colorCount(), 256) << name;
     }
 }
 

@@ -1,5 +1,9 @@
 #include "support/OtherUser.h"
 
+#include "support/TempDir.h"
+
+#include <climits>
+#include <gtest/gtest.h>
 #include <pwd.h>
 #include <stdexcept>
 #include <sys/stat.h>
@@ -37,6 +41,34 @@ bool RunAsOtherUser(const std::string& script) {
     if (child == 0) {
         ::execl(kSetpriv, kSetpriv, uid.c_str(), gid.c_str(), "--clear-groups", "/bin/sh", "-c",
                 script.c_str(), static_cast<char*>(nullptr));
+        ::_exit(127);
+    }
+    int status = 0;
+    return ::waitpid(child, &status, 0) == child && WIFEXITED(status) && WEXITSTATUS(status) == 0;
+}
+
+bool RunThisTestAsOtherUser() {
+    const passwd* user = ::getpwnam(kOtherUser);
+    const auto* test = ::testing::UnitTest::GetInstance()->current_test_info();
+    char program[PATH_MAX];
+    const ssize_t length = ::readlink("/proc/self/exe", program, sizeof program - 1);
+    if (user == nullptr || test == nullptr || length <= 0)
+        return false;
+    program[length] = '\0';
+    const TempDir theirs;
+    if (!GiveToOtherUser(theirs.path()) || ::chmod(theirs.path().c_str(), 0700) != 0)
+        return false;
+    const std::string uid = "--reuid=" + std::to_string(user->pw_uid);
+    const std::string gid = "--regid=" + std::to_string(user->pw_gid);
+    const std::string filter =
+        std::string("--gtest_filter=") + test->test_suite_name() + "." + test->name();
+    const pid_t child = ::fork();
+    if (child < 0)
+        return false;
+    if (child == 0) {
+        ::setenv(kTempRootVariable, theirs.path().c_str(), 1);
+        ::execl(kSetpriv, kSetpriv, uid.c_str(), gid.c_str(), "--clear-groups", program,
+                filter.c_str(), "--gtest_brief=1", static_cast<char*>(nullptr));
         ::_exit(127);
     }
     int status = 0;

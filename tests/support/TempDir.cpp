@@ -5,13 +5,33 @@
 #include <fstream>
 #include <sstream>
 #include <stdexcept>
+#include <sys/stat.h>
 
 namespace fs = std::filesystem;
 
 namespace testing_support {
 
+namespace {
+
+// The tests' folder in the build tree, open for every user to pass through whatever the umask
+// (the other-user tests need that). What builds this file without one (the benchmarks, which
+// start no program) gets the system's temporary folder.
+std::string TempRoot() {
+    if (const char* root = std::getenv(kTempRootVariable))
+        return root;
+#ifdef ORBALON_TEST_TEMP_ROOT
+    if (::mkdir(ORBALON_TEST_TEMP_ROOT, 0755) == 0)
+        ::chmod(ORBALON_TEST_TEMP_ROOT, 0755);
+    return ORBALON_TEST_TEMP_ROOT;
+#else
+    return fs::temp_directory_path().string();
+#endif
+}
+
+} // namespace
+
 TempDir::TempDir() {
-    std::string pattern = (fs::temp_directory_path() / "orbalon-test-XXXXXX").string();
+    std::string pattern = TempRoot() + "/orbalon-test-XXXXXX";
     if (::mkdtemp(pattern.data()) == nullptr)
         throw std::runtime_error("mkdtemp failed");
     path_ = pattern;

@@ -5,8 +5,9 @@
 
 namespace testing_support {
 
-// A fresh folder under the system's temporary folder, removed with everything in it when the
-// object goes. Paths it hands out are absolute and never end in '/'.
+// A fresh folder below the build tree's folder for them (never below the world-writable /tmp, so
+// that programs planted in it can be trusted), removed with everything in it when the object
+// goes. Paths it hands out are absolute and never end in '/'.
 class TempDir {
 public:
     TempDir();
@@ -26,6 +27,10 @@ public:
 private:
     std::string path_;
 };
+
+// The environment variable that, when set, names the folder temporary folders are made in instead
+// (a test run as another user needs one that user may write to).
+inline constexpr const char* kTempRootVariable = "ORBALON_TEST_TEMP_ROOT";
 
 // The whole contents of a file; throws std::runtime_error when it cannot be read.
 std::string ReadWholeFile(const std::string& path);

@@ -16,6 +16,10 @@ install(FILES ${ORBALON_PACKAGING}/${ORBALON_APP_ID}.metainfo.xml
         DESTINATION ${CMAKE_INSTALL_DATADIR}/metainfo)
 install(DIRECTORY ${CMAKE_SOURCE_DIR}/resources/icons/hicolor
         DESTINATION ${CMAKE_INSTALL_DATADIR}/icons)
+# AppStream names a screenshot only by a web address; the package holds the picture too, at the
+# same path below share/orbalon as below the site, so what the metadata shows ships with it.
+install(FILES ${CMAKE_SOURCE_DIR}/docs/screenshot.png
+        DESTINATION ${CMAKE_INSTALL_DATADIR}/orbalon/screenshots)
 
 # Manual pages and the changelog go compressed, without a time stamp, so that the package is the
 # same from one build to the next.

@@ -1,0 +1,228 @@
+#include "metadata/Id3v2Frames.h"
+
+#include "platform/FileSystem.h"
+
+#include <algorithm>
+#include <vector>
+
+namespace orbalon::id3v2 {
+
+namespace {
+
+// An unsynchronised tag has to be read before it can be walked; at most this much of it is, and
+// frames beyond are not reached.
+constexpr std::size_t kMaxUnsynchronisedBytes = 4 << 20;
+// Enough for any real tag; a stated size of hundreds of megabytes of empty frames ends here.
+constexpr std::size_t kMaxFrameCount = 10'000;
+constexpr std::size_t kFooterBytes = 10;
+
+// Tag header flags (byte 5).
+constexpr std::uint8_t kTagUnsynchronisation = 0x80;
+constexpr std::uint8_t kTagExtendedHeader = 0x40; // in ID3v2.2: the tag is compressed
+constexpr std::uint8_t kTagFooter = 0x10;
+
+// Frame format flags (the second flag byte), ID3v2.3: ijk00000.
+constexpr std::uint8_t kV3Compressed = 0x80;
+constexpr std::uint8_t kV3Encrypted = 0x40;
+constexpr std::uint8_t kV3Grouped = 0x20;
+// ID3v2.4: 0h00kmnp.
+constexpr std::uint8_t kV4Grouped = 0x40;
+constexpr std::uint8_t kV4Compressed = 0x08;
+constexpr std::uint8_t kV4Encrypted = 0x04;
+constexpr std::uint8_t kV4Unsynchronised = 0x02;
+constexpr std::uint8_t kV4DataLength = 0x01;
+
+struct FrameLayout {
+    std::size_t idBytes;
+    std::size_t headerBytes;
+};
+
+FrameLayout LayoutOf(std::uint8_t majorVersion) {
+    return majorVersion == 2 ? FrameLayout{3, 6} : FrameLayout{4, 10};
+}
+
+bool IsUpperLetter(std::uint8_t c) {
+    return c >= 'A' && c <= 'Z';
+}
+
+// The content size of a frame header, nothing when it does not fit 31 bits.
+std::optional<std::uint32_t> FrameSize(std::span<const std::uint8_t> header, std::uint8_t version) {
+    if (version == 2)
+        return BigEndian24(header, 3);
+    if (version == 4)
+        return static_cast<std::uint32_t>(SevenBitSize(header, 4));
+    if (header[4] >= 0x80)
+        return std::nullopt;
+    return BigEndian32(header, 4);
+}
+
+// Undoes unsynchronisation: every FF 00 becomes FF.
+std::vector<std::uint8_t> Resynchronise(std::span<const std::uint8_t> stored) {
+    std::vector<std::uint8_t> out;
+    out.reserve(stored.size());
+    for (std::size_t i = 0; i < stored.size(); ++i) {
+        out.push_back(stored[i]);
+        if (stored[i] == 0xFF && i + 1 < stored.size() && stored[i + 1] == 0x00)
+            ++i;
+    }
+    return out;
+}
+
+// How a frame's flags make its stored content read: the bytes in front of the content, whether
+// it is to be resynchronised, or nothing for content that cannot be read (compressed, encrypted).
+struct ContentForm {
+    std::size_t prefixBytes = 0;
+    bool unsynchronised = false;
+};
+
+std::optional<ContentForm> FormOf(std::uint8_t version, std::uint8_t formatFlags,
+                                  bool tagUnsynchronised) {
+    ContentForm form;
+    if (version == 3) {
+        if ((formatFlags & (kV3Compressed | kV3Encrypted)) != 0)
+            return std::nullopt;
+        form.prefixBytes = (formatFlags & kV3Grouped) != 0 ? 1 : 0;
+    } else if (version == 4) {
+        if ((formatFlags & (kV4Compressed | kV4Encrypted)) != 0)
+            return std::nullopt;
+        form.prefixBytes = ((formatFlags & kV4Grouped) != 0 ? 1 : 0) +
+                           ((formatFlags & kV4DataLength) != 0 ? 4 : 0);
+        form.unsynchronised = tagUnsynchronised || (formatFlags & kV4Unsynchronised) != 0;
+    }
+    return form;
+}
+
+class Walk {
+public:
+    Walk(ByteSource& bytes, std::uint8_t version, CollectionRules rules, bool tagUnsynchronised,
+         const FrameKeep& keep, const FrameVisit& visit)
+        : bytes_(bytes), version_(version), layout_(LayoutOf(version)),
+          desktop_(rules == CollectionRules::Desktop), tagUnsynchronised_(tagUnsynchronised),
+          keep_(keep), visit_(visit) {}
+
+    void Run(std::uint64_t begin, std::uint64_t end) {
+        std::uint64_t pos = begin;
+        for (std::size_t frames = 0; pos < end && frames < kMaxFrameCount; ++frames) {
+            const auto next = Frame(pos);
+            if (!next)
+                return;
+            pos = *next;
+        }
+    }
+
+private:
+    // Visits the frame at pos when it is kept; where the next one begins, nothing at the end.
+    std::optional<std::uint64_t> Frame(std::uint64_t pos) {
+        const auto header = bytes_.View(pos, layout_.headerBytes);
+        if (header.size() < layout_.headerBytes || !IsUpperLetter(header[0]))
+            return std::nullopt;
+        const auto size = FrameSize(header, version_);
+        if (!size)
+            return std::nullopt;
+        const std::string id(AsChars(header.first(layout_.idBytes)));
+        const std::uint8_t formatFlags = layout_.headerBytes == 10 ? header[9] : 0;
+        const std::uint64_t contentAt = pos + layout_.headerBytes;
+        const std::size_t keep = keep_(id, *size);
+        if (keep > 0 && !Content(id, contentAt, *size, formatFlags, keep))
+            return std::nullopt;
+        return contentAt + *size;
+    }
+
+    // False when the bytes end inside the kept content.
+    bool Content(const std::string& id, std::uint64_t at, std::uint32_t size,
+                 std::uint8_t formatFlags, std::size_t keep) {
+        const auto form = desktop_ ? FormOf(version_, formatFlags, tagUnsynchronised_)
+                                   : std::optional<ContentForm>(ContentForm{});
+        if (!form || form->prefixBytes > size)
+            return true;
+        const std::size_t stored = std::min<std::size_t>(size, form->prefixBytes + keep);
+        const auto content = bytes_.View(at, stored);
+        if (content.size() < stored)
+            return false;
+        const auto text = content.subspan(form->prefixBytes);
+        if (!form->unsynchronised) {
+            visit_(id, text);
+            return true;
+        }
+        const std::vector<std::uint8_t> resynchronised = Resynchronise(text);
+        visit_(id, resynchronised);
+        return true;
+    }
+
+    ByteSource& bytes_;
+    std::uint8_t version_;
+    FrameLayout layout_;
+    bool desktop_;
+    bool tagUnsynchronised_;
+    const FrameKeep& keep_;
+    const FrameVisit& visit_;
+};
+
+// Where the first frame begins: after the extended header when the tag has one. In ID3v2.3 its
+// size field does not count itself, in ID3v2.4 it does. A flag with frames right behind it (as
+// some writers leave it) is taken for what the bytes show under the desktop rules.
+std::uint64_t FirstFramePosition(ByteSource& bytes, std::uint64_t at, const TagHeader& header,
+                                 CollectionRules rules) {
+    if ((header.flags & kTagExtendedHeader) == 0)
+        return at;
+    const auto sizeField = bytes.View(at, 4);
+    if (sizeField.size() < 4)
+        return bytes.Size();
+    if (rules == CollectionRules::Classic)
+        return at + 4 + BigEndian32(sizeField);
+    if (IsUpperLetter(sizeField[0]))
+        return at;
+    return header.majorVersion == 4 ? at + SevenBitSize(sizeField)
+                                    : at + 4 + BigEndian32(sizeField);
+}
+
+} // namespace
+
+bool ReadsVersion(std::uint8_t majorVersion, CollectionRules rules) {
+    if (rules == CollectionRules::Classic)
+        return majorVersion == 3;
+    return majorVersion >= 2 && majorVersion <= 4;
+}
+
+std::optional<TagHeader> ReadTagHeader(ByteSource& bytes, CollectionRules rules) {
+    const auto head = bytes.View(0, kHeaderBytes);
+    if (head.size() < kHeaderBytes || AsChars(head.first(3)) != "ID3")
+        return std::nullopt;
+    TagHeader header;
+    header.majorVersion = head[3];
+    header.flags = head[5];
+    std::uint64_t total = SevenBitSize(head, 6) + kHeaderBytes;
+    if (rules == CollectionRules::Desktop && header.majorVersion == 4 &&
+        (header.flags & kTagFooter) != 0)
+        total += kFooterBytes;
+    header.totalSize = total > bytes.Size() ? 0 : static_cast<std::int32_t>(total);
+    header.bodySize = static_cast<std::uint32_t>(SevenBitSize(head, 6));
+    return header;
+}
+
+void WalkFrames(ByteSource& bytes, const TagHeader& header, CollectionRules rules,
+                const FrameKeep& keep, const FrameVisit& visit) {
+    if (!ReadsVersion(header.majorVersion, rules) || header.totalSize == 0)
+        return;
+    // An ID3v2.2 tag flagged as compressed has no scheme to undo it.
+    if (header.majorVersion == 2 && (header.flags & kTagExtendedHeader) != 0)
+        return;
+    const bool unsynchronised = (header.flags & kTagUnsynchronisation) != 0;
+    try {
+        if (!unsynchronised || header.majorVersion == 4) {
+            Walk walk(bytes, header.majorVersion, rules, unsynchronised, keep, visit);
+            walk.Run(FirstFramePosition(bytes, kHeaderBytes, header, rules),
+                     kHeaderBytes + std::uint64_t{header.bodySize});
+            return;
+        }
+        const std::size_t stored = std::min<std::size_t>(header.bodySize, kMaxUnsynchronisedBytes);
+        const std::vector<std::uint8_t> body = Resynchronise(bytes.View(kHeaderBytes, stored));
+        MemoryBytes resynchronised(body);
+        Walk walk(resynchronised, header.majorVersion, rules, false, keep, visit);
+        walk.Run(FirstFramePosition(resynchronised, 0, header, rules), body.size());
+    } catch (const FileError&) {
+        // A read error ends the walk like the file's end would; the frames visited so far count.
+    }
+}
+
+} // namespace orbalon::id3v2

@@ -1,0 +1,39 @@
+#pragma once
+
+// What a track file's tag says about it, read by one precedence for the album view and the
+// player alike: the tag that decides is the first found, and nothing of another tag is mixed in.
+// Under the classic rules that is the ID3v2 tag the file opens with (of a version the rules do
+// not read, it counts as a tag without texts), else the ID3v1 tag at its end. Under the desktop
+// rules a FLAC, Ogg Vorbis or Opus file's Vorbis comments come first, as the only tag such a
+// file has; an MP3 file's tags are read as under the classic rules, ID3v2.2 and 2.4 included.
+// A read takes an MP3 file's first kilobyte and its last 128 bytes, a FLAC file's block headers up
+// to its comments, an Ogg file's first pages up to its comments (their first 64 KB); a picture in
+// a block or frame of its own is passed over, never read.
+
+#include "util/CollectionRules.h"
+
+#include <cstdint>
+#include <optional>
+#include <string>
+
+namespace orbalon {
+
+class ByteSource;
+class ReadOnlyFile;
+
+struct TrackFields {
+    std::int32_t number = 0; // 0: the tag gives none
+    std::string title, artist, album;
+    // The four digits of the tag's year (the recording's, else the original release's); empty
+    // when it gives none. Read under the desktop rules only.
+    std::string year;
+};
+
+// Nothing when the file has no tag to go by. Never throws: a file that cannot be read past its
+// opening is taken as untagged.
+std::optional<TrackFields> ReadTrackFields(const ReadOnlyFile& file, CollectionRules rules);
+
+// The same over bytes in memory.
+std::optional<TrackFields> ReadTrackFieldsFromBytes(ByteSource& bytes, CollectionRules rules);
+
+} // namespace orbalon
