@@ -3,13 +3,7 @@
 #include "app/DM_Button.h"
 #include "app/EventDispatch.h"
 #include "app/TextLabel.h"
-#include "metadata/ID3v1.h"
-#include "metadata/MP3Info.h"
 #include "platform/Clock.h"
-#include "platform/IniFile.h"
-#include "platform/MessageBox.h"
-#include "platform/Registry.h"
-#include "playback/WinAmp.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -100,7 +94,12 @@ template <typename Handler> auto TForm1::Guarded(Handler handler) {
 }
 
 TForm1::TForm1(const WindowServices& services, ProgramFolders folders, QWidget* parent)
-    : QWidget(parent), Folders(std::move(folders)), clock_(services.clock), shell_(services.shell) {
+    : QWidget(parent), session_(services, std::move(folders), ORBALON_INSTALLED_PLAYER,
+                                [this] {
+                                    QMetaObject::invokeMethod(
+                                        this, [this] { ShowArrivedReads(); }, Qt::QueuedConnection);
+                                }),
+      clock_(services.clock) {
     CreateControls();
     BindEvents();
     // As the framework does for a creation event: an error is shown, and the window still opens.
@@ -115,6 +114,12 @@ TForm1::~TForm1() {
         QObject::disconnect(sender, nullptr, this, nullptr);
     QObject::disconnect(MainBox->lineEdit(), nullptr, this, nullptr);
     QObject::disconnect(AlbumBox->lineEdit(), nullptr, this, nullptr);
+}
+
+// Called on the session's read threads: the reads are shown on the window's own, from its event
+// loop, and never once the window has gone.
+void TForm1::ShowArrivedReads() {
+    RunHandler([this] { Render(session_.ArrivedReads()); });
 }
 
 void TForm1::CreateControls() {
@@ -154,7 +159,7 @@ void TForm1::CreateControls() {
     NormalBtnImage = Place(new QLabel(this), "NormalBtnImage", 545, 80, 215, 40);
     NormalBtnImage->setPixmap(QPixmap(":/NormalButtons.png"));
     NormalBtnImage->hide();
-    ButtonsImage = Place(new CommandStrip(this, {[this] { return Play.LastAltState; },
+    ButtonsImage = Place(new CommandStrip(this, {[this] { return session_.AltHeld(); },
                                                  [this](int cell) { StripCellPress(cell); }}),
                          "ButtonsImage", 224, 361, 215, 39);
     ButtonsImage->setMouseTracking(true);
@@ -245,14 +250,12 @@ void TForm1::CreateControls() {
     ButtonsHintTimer = new QTimer(this);
     ButtonsHintTimer->setObjectName("ButtonsHintTimer");
     ButtonsHintTimer->setInterval(400);
+    FromHereTimer = new QTimer(this);
+    FromHereTimer->setObjectName("FromHereTimer");
+    FromHereTimer->setSingleShot(true);
     // Enabled from the start; their ticks arrive once the message loop runs.
     Timer2->start();
     ButtonsHintTimer->start();
-
-    WinAmp = std::make_unique<TWinAmpControl>();
-    WinAmp->SetWinAmpClassName(std::string(kWinAmpClassName));
-    mp3Tag1 = std::make_unique<Tmp3Tag>();
-    MP3Info1 = std::make_unique<TMP3Info>();
 
     // The focus order of the windowed controls; the info box and the time panel are in it too but
     // never take the focus, so the chain links the others around them.
@@ -290,13 +293,18 @@ void TForm1::BindEvents() {
             TracksList->currentItem()->setSelected(true);
     });
     connect(TracksList, &QListWidget::itemDoubleClicked, this,
-            Guarded([this] { TracksListDblClick(); }));
-    connect(DM_Button1, &TDM_Button::clicked, this, Guarded([this] { xpButton1Click(); }));
-    connect(DM_Button2, &TDM_Button::clicked, this, Guarded([this] { Button2Click(); }));
-    connect(DM_Button3, &TDM_Button::clicked, this, Guarded([this] { Button3Click(); }));
+            Guarded([this] { Command(StripCommand::Selected); }));
+    const std::pair<TDM_Button*, MediaFolder> media[] = {{DM_Button1, MediaFolder::Slides},
+                                                         {DM_Button2, MediaFolder::Clips},
+                                                         {DM_Button3, MediaFolder::Others}};
+    for (const auto& [button, kind] : media)
+        connect(button, &TDM_Button::clicked, this,
+                Guarded([this, kind = kind] { session_.OpenMedia(kind); }));
     connect(Timer1, &QTimer::timeout, this, Guarded([this] { Timer1Timer(); }));
     connect(Timer2, &QTimer::timeout, this, Guarded([this] { Timer2Timer(); }));
     connect(ButtonsHintTimer, &QTimer::timeout, this, Guarded([this] { ButtonsHintTimerTimer(); }));
+    connect(FromHereTimer, &QTimer::timeout, this,
+            Guarded([this] { Render(session_.FromHereDue()); }));
     // Key preview: the window sees every key before the focused control. This one filter also
     // sees the strip's, the lyrics' and the information box's pointer events; a filter of their
     // own as well would run each command twice.
@@ -304,42 +312,14 @@ void TForm1::BindEvents() {
 }
 
 void TForm1::FormCreate() {
-    Memo1Texts = LyricsCollection::LoadFromFile(Folders.ProgramDir + "texts.dat");
     Random.seed(static_cast<std::uint32_t>(static_cast<std::int64_t>(clock_.Now() * kMsPerDay)));
     QPalette tips = QToolTip::palette();
     tips.setColor(QPalette::ToolTipBase, QColor(255, 255, 0));
     tips.setColor(QPalette::ToolTipText, Qt::black);
     QToolTip::setPalette(tips);
     SetBackground(Panel2, palette().color(QPalette::Window));
-    Strip.HoverIndex = 0;
     FormResize();
-    ReadSettings();
-    LocatePlayer();
-    FillArtists();
-    if (MainBox->count() > 0) {
-        MainBox->setCurrentIndex(0);
-        MainBoxChange();
-    } else {
-        // Adding the first entry selects it and puts its text in the field: the sample name is
-        // taken before.
-        const QString sample = MainBox->currentText();
-        MainBox->addItem(QString::fromUtf8("Исполнители не обнаружены!"));
-        MainBox->setCurrentIndex(-1);
-        MainBox->setEditText(sample.isEmpty() ? QString::fromUtf8("Исполнитель") : sample);
-    }
-}
-
-void TForm1::ReadSettings() {
-    const IniFile ini(Folders.ProgramDir + "config.ini");
-    const ConfigValues config = ReadConfig(ini, Folders, TIni);
-    setWindowTitle(QString::fromStdString(config.Title));
-    WinAmp->SetCloseWinAmpOnExit(config.CloseWinAmpOnExit);
-}
-
-void TForm1::LocatePlayer() {
-    Registry registry(RegistryFilePath());
-    if (!LocateWinAmp(registry, {Folders.ExeDir, ORBALON_INSTALLED_PLAYER}, TIni))
-        ShowMessageBox(kWinAmpMissingMessage);
+    Render(session_.Start(CoverSizeNow()));
 }
 
 void TForm1::ApplyAnchors(int d) {
@@ -424,14 +404,11 @@ void TForm1::DispatchKey(QObject* watched, QEvent* event) {
     Qt::KeyboardModifiers shift = key->modifiers();
     if (key->key() == Qt::Key_Alt)
         shift.setFlag(Qt::AltModifier, event->type() == QEvent::KeyPress);
-    if (event->type() == QEvent::KeyPress)
-        FormKeyDown(shift);
-    else
-        FormKeyUp(shift);
+    session_.AltKey(shift.testFlag(Qt::AltModifier));
     ButtonsImage->AltStateSeen();
     if (watched == TracksList && event->type() == QEvent::KeyPress && IsEnterKey(*key) &&
         !key->isAutoRepeat())
-        TracksListDblClick();
+        Command(StripCommand::Selected);
 }
 
 void TForm1::DispatchMouseMove(QObject* watched, QEvent* event) {

@@ -1,18 +1,12 @@
 #pragma once
 
-// The main window. It owns the controls and the cores' records, and binds the controls' events to
-// its handlers; the handlers of each subsystem sit in a file of their own here in app/
-// (CatalogueHandlers, TrackInfoHandlers, PlayHandlers, SkinHandlers), each a few lines into its
-// core. Every control carries its control name as object name and accessible description.
+// The main window. It owns the controls and the session, forwards the controls' events to the
+// session and shows the view records the session gives back (Render); the strip's painting and
+// the window's layout are its own (SkinHandlers). Every control carries its control name as
+// object name and accessible description.
 
 #include "app/CommandStrip.h"
-#include "app/Settings.h"
-#include "catalogue/AlbumIndex.h"
-#include "catalogue/LyricsLookup.h"
-#include "catalogue/TrackList.h"
-#include "playback/PlayModes.h"
-#include "playback/QueueDelivery.h"
-#include "skin/StripState.h"
+#include "session/Session.h"
 
 #include <QFrame>
 #include <QGroupBox>
@@ -21,8 +15,6 @@
 #include <QPlainTextEdit>
 #include <QTimer>
 #include <QWidget>
-#include <memory>
-#include <optional>
 #include <random>
 #include <string>
 
@@ -31,19 +23,11 @@ class QPainter;
 
 namespace orbalon {
 
-class Clock;
-class ProgramStarter;
-class TWinAmpControl;
-class Tmp3Tag;
-class TMP3Info;
 class TDM_Button;
 
 // What the window reaches outside itself through: the clock of the caption timer and the waits,
 // and the shell that starts the player and the file manager.
-struct WindowServices {
-    const Clock& clock;
-    ProgramStarter& shell;
-};
+using WindowServices = SessionServices;
 
 class TForm1 : public QWidget {
     Q_OBJECT
@@ -61,15 +45,13 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
-    // The window tests look at the controls and the records, and run handlers, through it.
+    // The window tests look at the controls and the session, and run handlers, through it.
     friend class TForm1Probe;
 
-    // --- Start-up (Main.cpp) -----------------------------------------------------------------
+    // --- Start-up and events (Main.cpp) --------------------------------------------------------
     void CreateControls();
     void BindEvents();
     void FormCreate();
-    void ReadSettings();
-    void LocatePlayer();
     void ApplyAnchors(int heightChange);
     void DispatchFilteredEvent(QObject* watched, QEvent* event);
     void DispatchKey(QObject* watched, QEvent* event);
@@ -77,41 +59,25 @@ private:
     // A slot that runs its handler through the program's event dispatch.
     template <typename Handler> auto Guarded(Handler handler);
 
-    // --- Catalogue (CatalogueHandlers.cpp) -----------------------------------------------------
-    // TracksListClick runs on every user selection and click; a handler that selects an entry
-    // itself blocks the list's signals while doing so and calls TracksListClick when it wants it.
-    // The choosers' change events fire only for the user's picks and edits.
-    void FillArtists();
+    // --- The session's events (SessionEvents.cpp) ----------------------------------------------
+    // A handler that selects an entry of the track list itself blocks the list's signals while
+    // doing so: the list's change event is the user's selection only, as are the choosers'.
     void MainBoxChange();
     void AlbumBoxChange();
-    void ShowTracks(const std::vector<std::string>& lines);
     void TracksListClick();
-    bool LookupLyrics(const std::string& key);
-
-    // --- Track information panel (TrackInfoHandlers.cpp) -------------------------------------
-    void ShowTrackInfo();
-
-    // --- Play commands, queue, playlists, position display (PlayHandlers.cpp) -----------------
-    void OpenInWinAmp(const std::string& fileName);
-    void AddToWinAmp(const std::string& fileName);
-    bool WinAmpFound();
-    std::optional<std::string> TrackPath(int index) const;
-    void FormKeyDown(Qt::KeyboardModifiers shift);
-    void FormKeyUp(Qt::KeyboardModifiers shift);
-    void PlayActionExecute();
-    void PlayFromHere(std::optional<int> row);
-    void TracksListDblClick();
-    void SPeedButton6Click(); // previous
-    void SPeedButton7Click(); // next
-    void SPeedButton4Click(); // pause
-    void SPeedButton5Click(); // stop
-    void SpeedButton3Click(); // checked tracks
-    void StartTrackQueue();
-    void StartPlayerForQueue();
+    void Command(StripCommand command);
     void Timer1Timer();
-    void SpeedButton2Click(); // whole album
-    void PlayAlbumPlaylist(const std::string& path);
     void Timer2Timer();
+    void ShowArrivedReads();
+    CommandInput CurrentInput() const;
+    CoverSize CoverSizeNow() const;
+
+    // --- What the session gives, shown (Render.cpp) --------------------------------------------
+    void Render(const WindowView& view);
+    void RenderArtists(const ArtistsPart& artists);
+    void RenderAlbums(const AlbumsPart& albums);
+    void RenderAlbum(const AlbumPart& album);
+    void RenderInfo(const InfoPart& info);
 
     // --- Skin (SkinHandlers.cpp) ---------------------------------------------------------------
     // Outside a paint these repaint their rectangles at once (QWidget::repaint).
@@ -130,9 +96,6 @@ private:
     // Proposed client size in, possibly changed; accept cleared to refuse.
     void FormCanResize(int& newWidth, int& newHeight, bool& accept);
     void FormResize();
-    void xpButton1Click();
-    void Button2Click();
-    void Button3Click();
 
     // --- Controls, in creation order -----------------------------------------------------------
     QLabel* AlbumImage;
@@ -162,34 +125,14 @@ private:
     QTimer* Timer1;
     QTimer* Timer2;
     QTimer* ButtonsHintTimer;
+    QTimer* FromHereTimer; // single shot: the wait of previous and next from here
 
-    // --- Components ----------------------------------------------------------------------------
-    std::unique_ptr<TWinAmpControl> WinAmp;
-    std::unique_ptr<Tmp3Tag> mp3Tag1;
-    std::unique_ptr<TMP3Info> MP3Info1;
-
-    // --- The cores' records --------------------------------------------------------------------
-    const ProgramFolders Folders; // where config.ini, texts.dat and the player are looked for
-    SettingsRecord TIni;
-    AlbumIndex Albums; // the chosen artist's AlbumFolders, AlbumYears, AlbumYearIndex
-    TrackList Tracks;  // the chosen album's TrackFiles, TrackNumbers, TrackTitles
-    // The chosen album's lyrics folder, listed once for all its tracks; nothing without tracks.
-    std::optional<FolderListing> AlbumLyrics;
-    LyricsCollection Memo1Texts;
-    PlayMode Play;       // AddMode and the Alt key it follows
-    QueueSettings Queue; // what the waiting track queue hands over
-    // What a player that stopped answering during a run did not get, for the next one.
-    std::optional<QueueDelivery> HeldQueue;
-    // A player was started for the waiting queue since the last one was found hung (a player
-    // started while a hung one stands only hands its command line to that one).
-    bool QueuePlayerStarted = false;
-    StripState Strip;
+    // --- The session and what the window itself keeps -----------------------------------------
+    Session session_;
     QString StripHint; // the strip's hint text: the caption of the hovered button
     // The program's random generator, seeded once at start-up (the background noise draws on it).
     std::mt19937 Random;
-
     const Clock& clock_;
-    ProgramStarter& shell_;
     // Valid only while FormPaint runs: the window's surface.
     QPainter* Canvas = nullptr;
     bool rowChangedByPress_ = false;

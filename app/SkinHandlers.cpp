@@ -1,15 +1,14 @@
 // The skin's handlers: the command strip's pointer and timer events (hover highlighting, the
-// delayed caption box, the commands run on release), its painting, the window's paint, size check
-// and layout pass, and the three media-folder buttons.
+// delayed caption box, the commands run on release), its painting, and the window's paint, size
+// check and layout pass.
 //
 // The strip paints inside the window's paint on its surface; outside it, a paint call has the
-// window repaint its rectangle at once, and the paint then draws the strip as Strip stands.
+// window repaint its rectangle at once, and the paint then draws the strip as the session's strip
+// state stands.
 
 #include "app/DM_Button.h"
 #include "app/EventDispatch.h"
 #include "app/Main.h"
-#include "platform/Clock.h"
-#include "skin/MediaFolders.h"
 #include "skin/NoiseTile.h"
 #include "skin/StripGeometry.h"
 #include "skin/WindowLayout.h"
@@ -59,8 +58,7 @@ void SetPlace(QWidget* w, const ControlPlace& p) {
 // --- The strip's events ----------------------------------------------------------------------
 
 void TForm1::ButtonsImageMouseMove(Qt::KeyboardModifiers shift, int x, int y) {
-    const StripMove move =
-        StripMouseMove(Strip, {x, y}, shift.testFlag(Qt::AltModifier), clock_.Now());
+    const StripMove move = session_.PointerOverStrip({x, y}, shift.testFlag(Qt::AltModifier));
     if (move.hideHint)
         PaintStrip();
     if (!move.hoverChanged)
@@ -73,41 +71,14 @@ void TForm1::ButtonsImageMouseMove(Qt::KeyboardModifiers shift, int x, int y) {
 }
 
 void TForm1::ButtonsImageMouseUp(Qt::MouseButton, Qt::KeyboardModifiers, int x, int y) {
-    switch (StripCommandAt(x, y)) {
-    case StripCommand::None:
-        break;
-    case StripCommand::Previous:
-        SPeedButton6Click();
-        break;
-    case StripCommand::Selected:
-        PlayActionExecute();
-        break;
-    case StripCommand::WholeAlbum:
-        SpeedButton2Click();
-        break;
-    case StripCommand::Checked:
-        SpeedButton3Click();
-        break;
-    case StripCommand::Pause:
-        SPeedButton4Click();
-        break;
-    case StripCommand::Stop:
-        SPeedButton5Click();
-        break;
-    case StripCommand::Next:
-        SPeedButton7Click();
-        break;
-    }
+    Command(StripCommandAt(x, y));
 }
 
-// The add mode follows the Alt key, not the click: the command runs with it off, as a click does
-// while Alt is up.
 void TForm1::StripCellPress(int cell) {
     const QPoint centre = ButtonsImage->CellRect(cell).center();
-    const bool addMode = std::exchange(Play.AddMode, false);
-    RunHandler(
-        [&] { ButtonsImageMouseUp(Qt::LeftButton, Qt::NoModifier, centre.x(), centre.y()); });
-    Play.AddMode = addMode;
+    RunHandler([&] {
+        Render(session_.PressCell(StripCommandAt(centre.x(), centre.y()), CurrentInput()));
+    });
 }
 
 void TForm1::FormMouseMove(Qt::KeyboardModifiers, int, int) {
@@ -118,7 +89,7 @@ void TForm1::FormMouseMove(Qt::KeyboardModifiers, int, int) {
 void TForm1::ButtonsHintTimerTimer() {
     const QPoint inStrip = ButtonsImage->mapFromGlobal(QCursor::pos());
     const QPoint inClient = mapFromGlobal(QCursor::pos());
-    if (StripHintTimerTick(Strip, ToPoint(inStrip), ToPoint(inClient), clock_.Now()))
+    if (session_.StripHintDue(ToPoint(inStrip), ToPoint(inClient)))
         DrawStripHint();
 }
 
@@ -153,7 +124,7 @@ void TForm1::PaintStrip() {
         return;
     }
     for (int button = 1; button <= kStripButtonCount; ++button) {
-        if (button == Strip.HoverIndex)
+        if (button == session_.HoveredButton())
             PaintButtonOn(button);
         else
             PaintButton(button);
@@ -164,8 +135,8 @@ void TForm1::DrawStripHint() {
     const QFontMetrics metrics(font());
     const Size text{metrics.horizontalAdvance(StripHint), metrics.height()};
     const QRect strip = ButtonsImage->geometry();
-    const auto placed = PlaceStripHint(
-        Strip, StripHint.toStdString(), text,
+    const auto placed = session_.StripHintPlace(
+        StripHint.toStdString(), text,
         {strip.left(), strip.top(), strip.left() + strip.width(), strip.top() + strip.height()});
     if (!placed)
         return;
@@ -219,20 +190,6 @@ void TForm1::FormResize() {
     LayOutForm(layout);
     for (const auto& [control, place] : controls)
         SetPlace(control, *place);
-}
-
-// --- The media-folder buttons ----------------------------------------------------------------
-
-void TForm1::xpButton1Click() {
-    OpenMediaFolder(shell_, MediaFolder::Slides, TIni.ArtistDir, TIni.ImagesDir);
-}
-
-void TForm1::Button2Click() {
-    OpenMediaFolder(shell_, MediaFolder::Clips, TIni.ArtistDir, TIni.VideoDir);
-}
-
-void TForm1::Button3Click() {
-    OpenMediaFolder(shell_, MediaFolder::Others, TIni.ArtistDir, TIni.OthersDir);
 }
 
 } // namespace orbalon

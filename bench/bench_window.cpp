@@ -37,17 +37,18 @@ void EnsureApplication() {
     app = new QApplication(argc, argv);
 }
 
-// A program folder of its own, and the services of a window that starts nothing.
+// A program folder of its own, and the services of a window that starts nothing and reads its
+// files as each event comes, so that an event's time is that of all it shows.
 struct Collection {
     TempDir program;
     SystemClock clock;
     testing_support::StartRecorder shell;
-    WindowServices services{clock, shell};
+    WindowServices services{clock, shell, 0};
 
     // The window as a portable program in the collection's folder.
     ProgramFolders Folders() const {
         const std::string dir = program.path() + "/";
-        return {dir, dir, "mp3", {}};
+        return {dir, dir, "mp3", {}, true};
     }
 };
 

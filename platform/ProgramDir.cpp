@@ -13,7 +13,9 @@ namespace orbalon {
 namespace {
 
 constexpr std::string_view kConfigFile = "config.ini";
+constexpr std::string_view kTextsFile = "texts.dat";
 constexpr std::string_view kPortableMain = "mp3";
+constexpr std::string_view kOptionFile = "HKCU.reg";
 constexpr std::string_view kMusicKey = "XDG_MUSIC_DIR=";
 constexpr std::string_view kHomeVariable = "$HOME";
 // user-dirs.dirs names a handful of folders; anything larger is not one.
@@ -66,6 +68,13 @@ std::string UserMusicFolder(const ProgramEnvironment& env) {
     return env.Home.empty() ? std::string(kPortableMain) : WithSlash(env.Home) + "Music";
 }
 
+// What a program folder on a disk or a CD holds beside the program: any one of them will do.
+bool IsPortableFolder(const ProgramEnvironment& env, const std::string& exeDir) {
+    return env.FileExists(exeDir + std::string(kConfigFile)) ||
+           env.FileExists(exeDir + std::string(kTextsFile)) ||
+           env.FolderExists(exeDir + std::string(kPortableMain));
+}
+
 } // namespace
 
 std::string ExecutableFolder() {
@@ -82,9 +91,12 @@ std::string ExecutableFolder() {
 
 ProgramEnvironment ThisProcessEnvironment() {
     const char* configHome = std::getenv("XDG_CONFIG_HOME");
-    return {ExecutableFolder(), HomeFolder(), configHome ? configHome : "",
+    return {ExecutableFolder(),
+            HomeFolder(),
+            configHome ? configHome : "",
             [](const std::string& path) { return FileExists(path); },
-            [](const std::string& path) { return ReadFileBytes(path, kMaxUserDirsBytes); }};
+            [](const std::string& path) { return ReadFileBytes(path, kMaxUserDirsBytes); },
+            [](const std::string& path) { return DirectoryExists(path); }};
 }
 
 std::string UserConfigFolder(const ProgramEnvironment& env) {
@@ -98,12 +110,13 @@ ProgramFolders FindProgramFolders(const ProgramEnvironment& env,
     folders.ExeDir = env.ExeFolder.empty() ? std::string("./") : WithSlash(env.ExeFolder);
     folders.MainForRun = collectionArgument;
     const std::string userFolder = UserConfigFolder(env);
-    const bool portable =
-        env.FileExists(folders.ExeDir + std::string(kConfigFile)) || userFolder.empty();
-    folders.ProgramDir = portable ? folders.ExeDir : userFolder;
+    folders.Portable = IsPortableFolder(env, folders.ExeDir) || userFolder.empty();
+    folders.ProgramDir = folders.Portable ? folders.ExeDir : userFolder;
     const bool configured = env.FileExists(folders.ProgramDir + std::string(kConfigFile));
     folders.MainDefault =
-        portable || configured ? std::string(kPortableMain) : UserMusicFolder(env);
+        folders.Portable || configured ? std::string(kPortableMain) : UserMusicFolder(env);
+    if (!userFolder.empty())
+        folders.OptionFile = userFolder + std::string(kOptionFile);
     return folders;
 }
 

@@ -1,10 +1,10 @@
 #pragma once
 
-// Where the program reads its files from. Portable: config.ini sits beside the executable, and
-// that folder holds everything, as on a disk or a CD. Installed (a package puts the executable
-// where no user can add files): the user's own config folder holds config.ini and texts.dat, and
-// with no config.ini there either the collection is the user's music folder. Either way the player
-// "beside the program" is looked for in the executable's own folder.
+// Where the program reads its files from. Portable: config.ini, texts.dat or the collection folder
+// mp3 sits beside the executable, and that folder holds everything, as on a disk or a CD. Installed
+// (a package puts the executable where no user can add files): the user's own config folder holds
+// config.ini and texts.dat, and with no config.ini there either the collection is the user's music
+// folder. Either way the player "beside the program" is looked for in the executable's own folder.
 
 #include <functional>
 #include <optional>
@@ -21,6 +21,7 @@ struct ProgramEnvironment {
     std::function<bool(const std::string& path)> FileExists;
     // A small text file's bytes; nothing when it is missing or unreadable.
     std::function<std::optional<std::string>(const std::string& path)> ReadSmallFile;
+    std::function<bool(const std::string& path)> FolderExists{};
 };
 
 // The running process: /proc/self/exe, $HOME (else the password database), $XDG_CONFIG_HOME and
@@ -35,10 +36,12 @@ std::string ExecutableFolder();
 std::string UserConfigFolder(const ProgramEnvironment& env);
 
 struct ProgramFolders {
-    std::string ProgramDir;  // config.ini, texts.dat and a relative MAIN; trailing "/"
-    std::string ExeDir;      // where the player beside the program is looked for; trailing "/"
-    std::string MainDefault; // MAIN when config.ini does not name it
-    std::string MainForRun;  // the collection named on the command line (absolute); empty: none
+    std::string ProgramDir;   // config.ini, texts.dat and a relative MAIN; trailing "/"
+    std::string ExeDir;       // where the player beside the program is looked for; trailing "/"
+    std::string MainDefault;  // MAIN when config.ini does not name it
+    std::string MainForRun;   // the collection named on the command line (absolute); empty: none
+    bool Portable = false;    // the program folder is the executable's own
+    std::string OptionFile{}; // the registry stand-in's file; empty when there is no home folder
 };
 
 // The folders for env. collectionArgument, when not empty, is an absolute folder that stands in

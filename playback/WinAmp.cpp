@@ -57,29 +57,43 @@ std::int32_t TWinAmpControl::Send(WinAmpRequest request, std::chrono::millisecon
     return SendWithin(message.msg, message.wParam, message.lParam, timeout);
 }
 
+// Each command would wait the full reply timeout on a window that hangs; it gets none until it
+// has answered the position query again, and the command counts as left unanswered.
+bool TWinAmpControl::HoldsBackCommands() {
+    if (!FoundWinAmpHangs())
+        return false;
+    WinAmpWindow = 0;
+    FoundWinAmp = false;
+    return true;
+}
+
+std::int32_t TWinAmpControl::Command(WinAmpRequest request) {
+    return HoldsBackCommands() ? 0 : Send(request);
+}
+
 void TWinAmpControl::PrevTrack() {
-    Send(WinAmpRequest::PrevTrack);
+    Command(WinAmpRequest::PrevTrack);
 }
 void TWinAmpControl::Play() {
-    Send(WinAmpRequest::Play);
+    Command(WinAmpRequest::Play);
 }
 void TWinAmpControl::Pause() {
-    Send(WinAmpRequest::Pause);
+    Command(WinAmpRequest::Pause);
 }
 void TWinAmpControl::Stop() {
-    Send(WinAmpRequest::Stop);
+    Command(WinAmpRequest::Stop);
 }
 void TWinAmpControl::NextTrack() {
-    Send(WinAmpRequest::NextTrack);
+    Command(WinAmpRequest::NextTrack);
 }
 void TWinAmpControl::StopWithFadeout() {
-    Send(WinAmpRequest::StopWithFadeout);
+    Command(WinAmpRequest::StopWithFadeout);
 }
 void TWinAmpControl::CloseWinAmp() {
-    Send(WinAmpRequest::CloseWinAmp);
+    Command(WinAmpRequest::CloseWinAmp);
 }
 void TWinAmpControl::ClearPlayList() {
-    Send(WinAmpRequest::ClearPlayList);
+    Command(WinAmpRequest::ClearPlayList);
 }
 std::int32_t TWinAmpControl::GetPlayingTime() {
     return Send(WinAmpRequest::GetPlayingTime, kPositionReplyTimeout);
@@ -93,7 +107,8 @@ void TWinAmpControl::AddFileToPlayList(std::string_view fileName) {
     const auto size = std::min<std::size_t>(zeroTerminated.size(), UINT32_MAX);
     const COPYDATASTRUCT record{kAddFileDataKind, static_cast<std::uint32_t>(size),
                                 zeroTerminated.data()};
-    SendToWinAmp(WM_COPYDATA, 0, reinterpret_cast<std::int64_t>(&record));
+    if (!HoldsBackCommands())
+        SendToWinAmp(WM_COPYDATA, 0, reinterpret_cast<std::int64_t>(&record));
 }
 
 } // namespace orbalon

@@ -4,7 +4,8 @@
 // player that stands in for it) with Winamp's published window messages. It never starts the
 // player and never waits for it beyond one synchronous message. A window that leaves a message
 // unanswered (a player that hangs, or went away) counts as gone from then on, until the next
-// search: the rest of a command does not wait on it again.
+// search: the rest of a command does not wait on it again. Found again while its socket still
+// accepts, it gets no command until it has answered the position query.
 
 #include "platform/WinAmpProtocol.h"
 #include "platform/WindowMessages.h"
@@ -67,6 +68,8 @@ public:
 
 private:
     std::int32_t Send(WinAmpRequest request, std::chrono::milliseconds timeout = kReplyTimeout);
+    bool HoldsBackCommands();
+    std::int32_t Command(WinAmpRequest request);
     std::int32_t SendWithin(std::uint32_t msg, std::uint64_t wParam, std::int64_t lParam,
                             std::chrono::milliseconds timeout);
 

@@ -37,3 +37,27 @@ TEST_F(EmptyCollection, TheChooserListsTheNoticeAndKeepsTheSampleName) {
         EXPECT_EQ(f.MainBox->lineEdit()->text(), QString::fromUtf8("Исполнитель"));
     }
 }
+
+// With nothing to show, the lyrics box and the information panel show the controls' own names
+// under the classic rules, as the original window did, and nothing under the desktop ones.
+TEST_F(EmptyCollection, EmptyPanelsAreEmptyUnderTheDesktopRules) {
+    const struct Case {
+        const char* classic;
+        QStringList texts; // lyrics, title, number, version, frequency, bit rate
+    } cases[] = {
+        {"1",
+         {"TextMemo", "TrackNameLabel", "Номер записи: 10", "MPEGverLabel", "FrequencyLabel",
+          "BitRateLabel"}},
+        {"0", {"", "", "", "", "", ""}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.classic);
+        program.write("config.ini", std::string("[Options]\nCLASSIC=") + c.classic + "\n");
+        TForm1Probe& f = OpenWindow();
+        EXPECT_EQ((QStringList{f.TextMemo->toPlainText(), f.TrackNameLabel->text(),
+                               f.TrackNumberLabel->text(), f.MPEGverLabel->text(),
+                               f.FrequencyLabel->text(), f.BitRateLabel->text()}),
+                  c.texts);
+        EXPECT_FALSE(f.TextMemo->isHidden());
+    }
+}

@@ -2,9 +2,9 @@
 // described by a table: nothing here looks at the real home folder or executable.
 
 #include "app/ProgramArguments.h"
-#include "app/Settings.h"
 #include "platform/IniFile.h"
 #include "platform/ProgramDir.h"
+#include "session/Settings.h"
 #include "support/TempDir.h"
 
 #include <gtest/gtest.h>
@@ -19,13 +19,19 @@ using Files = std::map<std::string, std::string>; // path -> contents
 
 ProgramEnvironment Machine(std::string exe, std::string home, std::string configHome,
                            const Files& files) {
-    return {std::move(exe), std::move(home), std::move(configHome),
+    return {std::move(exe),
+            std::move(home),
+            std::move(configHome),
             [&files](const std::string& path) { return files.contains(path); },
             [&files](const std::string& path) -> std::optional<std::string> {
                 const auto found = files.find(path);
                 if (found == files.end())
                     return std::nullopt;
                 return found->second;
+            },
+            [&files](const std::string& path) {
+                const auto next = files.lower_bound(path + "/");
+                return next != files.end() && next->first.starts_with(path + "/");
             }};
 }
 
@@ -59,6 +65,31 @@ TEST(ProgramFolders, PortableOrInstalled) {
          "",
          "/opt/orbalon/",
          "/opt/orbalon/Музыка"},
+        {"texts.dat alone beside the program: portable, every default",
+         kExe,
+         kHome,
+         "",
+         {{"/opt/orbalon/texts.dat", ""},
+          {"/home/ann/.config/orbalon/config.ini", "[Directories]\nMAIN=/elsewhere\n"}},
+         "",
+         "/opt/orbalon/",
+         "/opt/orbalon/mp3"},
+        {"the collection folder mp3 alone beside the program: portable",
+         kExe,
+         kHome,
+         "",
+         {{"/opt/orbalon/mp3/Артист/Альбомы/Альбом/01.mp3", ""}},
+         "",
+         "/opt/orbalon/",
+         "/opt/orbalon/mp3"},
+        {"a file named mp3 is no collection folder",
+         kExe,
+         kHome,
+         "",
+         {{"/opt/orbalon/mp3", ""}},
+         "",
+         "/home/ann/.config/orbalon/",
+         "/home/ann/Music"},
         {"portable with an absolute MAIN",
          kExe,
          kHome,
@@ -180,6 +211,69 @@ TEST(ProgramFolders, PortableOrInstalled) {
         ReadConfig(ini, folders, settings);
         EXPECT_EQ(CollectionRoot(folders.ProgramDir, settings.MainDir), c.collectionRoot) << c.name;
     }
+}
+
+// Which rules read the collection by default, and where the option file is: both come with the
+// folders, so that the window reads nothing of the environment itself.
+TEST(ProgramFolders, RulesAndOptionFileComeWithTheFolders) {
+    struct Case {
+        const char* name;
+        Files files;
+        std::string configHome;
+        bool portable;
+        const char* classic; // config.ini's CLASSIC, or nothing
+        CollectionRules rules;
+        std::string optionFile;
+    } cases[] = {
+        {"portable: classic",
+         {{"/opt/orbalon/config.ini", ""}},
+         "",
+         true,
+         nullptr,
+         CollectionRules::Classic,
+         "/home/ann/.config/orbalon/HKCU.reg"},
+        {"installed: desktop",
+         {},
+         "",
+         false,
+         nullptr,
+         CollectionRules::Desktop,
+         "/home/ann/.config/orbalon/HKCU.reg"},
+        {"installed, CLASSIC=1",
+         {},
+         "/cfg",
+         false,
+         "1",
+         CollectionRules::Classic,
+         "/cfg/orbalon/HKCU.reg"},
+        {"portable, CLASSIC=0",
+         {{"/opt/orbalon/texts.dat", ""}},
+         "",
+         true,
+         "0",
+         CollectionRules::Desktop,
+         "/home/ann/.config/orbalon/HKCU.reg"},
+        {"portable, CLASSIC not a number: the default",
+         {{"/opt/orbalon/texts.dat", ""}},
+         "",
+         true,
+         "yes",
+         CollectionRules::Classic,
+         "/home/ann/.config/orbalon/HKCU.reg"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const ProgramFolders folders =
+            FindProgramFolders(Machine(kExe, kHome, c.configHome, c.files));
+        EXPECT_EQ(folders.Portable, c.portable);
+        EXPECT_EQ(folders.OptionFile, c.optionFile);
+        SettingsRecord settings;
+        ReadConfig(IniFile::FromBytes(c.classic ? std::string("[Options]\nCLASSIC=") + c.classic
+                                                : std::string()),
+                   folders, settings);
+        EXPECT_EQ(settings.Rules, c.rules);
+    }
+    EXPECT_EQ(FindProgramFolders(Machine(kExe, "", "", {})).OptionFile, "");
 }
 
 TEST(ProgramFolders, MusicFolderFromUserDirs) {

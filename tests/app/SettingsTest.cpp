@@ -1,4 +1,4 @@
-#include "app/Settings.h"
+#include "session/Settings.h"
 
 #include "platform/IniFile.h"
 #include "platform/Registry.h"
@@ -6,6 +6,7 @@
 #include "support/TempDir.h"
 
 #include <cstdlib>
+#include <filesystem>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
@@ -113,6 +114,9 @@ TEST(Settings, FirstRunCreatesTheOptionKeyAndLaterRunsFollowIt) {
         s.ShowMP3Info = false; // from config.ini
         LocateWinAmp(registry, where, s);
         EXPECT_FALSE(s.ShowMP3Info);
+        EXPECT_FALSE(Registry(reg).KeyExists(kOptionKey)); // reading writes nothing
+        EXPECT_TRUE(WriteFirstRunOptions(registry, s));
+        EXPECT_FALSE(WriteFirstRunOptions(registry, s)); // once only
     }
     Registry registry(reg);
     EXPECT_EQ(registry.ReadDword(kOptionKey, "ShowMP3Info"), 0u);
@@ -132,6 +136,7 @@ TEST(Settings, DamagedOrUnwritableRegistryLeavesTheConfigValues) {
     s.ShowMP3Info = false;
     Registry registry(damaged);
     LocateWinAmp(registry, where, s);
+    WriteFirstRunOptions(registry, s);
     EXPECT_FALSE(s.ShowMP3Info);
     EXPECT_EQ(testing_support::ReadWholeFile(damaged), "\x01\x02 not a registry file [[[");
 
@@ -141,6 +146,7 @@ TEST(Settings, DamagedOrUnwritableRegistryLeavesTheConfigValues) {
     SettingsRecord t;
     t.ShowMP3Info = false;
     LocateWinAmp(unwritable, where, t);
+    EXPECT_FALSE(WriteFirstRunOptions(unwritable, t));
     EXPECT_FALSE(t.ShowMP3Info);
     EXPECT_FALSE(Registry(dir / "plain/orbalon/HKCU.reg").KeyExists(kOptionKey));
 }
@@ -254,4 +260,22 @@ TEST(Settings, APlayerFolderNamedInAnotherCodePageIsFound) {
     const std::string folder = dir / "\xCF\xEB\xE5\xE5\xF0";
     MakeProgram(dir, "\xCF\xEB\xE5\xE5\xF0/orbalon-player");
     EXPECT_EQ(LocatedPlayer(dir, {folder, "WinAmp"}), folder + "/orbalon-player");
+}
+
+// Start-up reads its configuration in one step that writes nothing; the first run's option key
+// is a step of its own.
+TEST(Settings, TheConfigurationIsReadWithoutWritingAnything) {
+    TempDir dir;
+    dir.write("prog/config.ini", "[Options]\nTITLE=Моя\nSHOWMP3INFO=0\n");
+    ProgramFolders folders{dir / "prog/", dir / "prog/", "mp3", {}, true, dir / "cfg/HKCU.reg"};
+    const Configuration read = ReadConfiguration(folders, {dir / "prog/", dir / "none"});
+    EXPECT_EQ(read.values.Title, "Моя");
+    EXPECT_FALSE(read.settings.ShowMP3Info);
+    EXPECT_FALSE(read.playerFound);
+    EXPECT_FALSE(std::filesystem::exists(dir / "cfg"));
+
+    Registry optionFile(folders.OptionFile);
+    ASSERT_TRUE(WriteFirstRunOptions(optionFile, read.settings));
+    dir.write("prog/config.ini", "[Options]\nSHOWMP3INFO=1\n");
+    EXPECT_FALSE(ReadConfiguration(folders, {dir / "prog/", dir / "none"}).settings.ShowMP3Info);
 }

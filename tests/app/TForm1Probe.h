@@ -5,6 +5,7 @@
 
 #include "app/Main.h"
 #include "playback/WinAmp.h"
+#include "session/SessionProbe.h"
 
 #include <QComboBox>
 #include <optional>
@@ -15,21 +16,21 @@ namespace orbalon {
 class TForm1Probe {
 public:
     explicit TForm1Probe(TForm1& form)
-        : window(form), AlbumImage(form.AlbumImage), YearLabel(form.YearLabel),
-          ButtonsImage(form.ButtonsImage), Bevel1(form.Bevel1), TextMemo(form.TextMemo),
-          TracksList(form.TracksList), Panel2(form.Panel2), Label1(form.Label1),
-          MP3InfoBox(form.MP3InfoBox), TrackNameLabel(form.TrackNameLabel),
+        : window(form), session(form.session_), AlbumImage(form.AlbumImage),
+          YearLabel(form.YearLabel), ButtonsImage(form.ButtonsImage), Bevel1(form.Bevel1),
+          TextMemo(form.TextMemo), TracksList(form.TracksList), Panel2(form.Panel2),
+          Label1(form.Label1), MP3InfoBox(form.MP3InfoBox), TrackNameLabel(form.TrackNameLabel),
           TrackNumberLabel(form.TrackNumberLabel), MPEGverLabel(form.MPEGverLabel),
           FrequencyLabel(form.FrequencyLabel), BitRateLabel(form.BitRateLabel),
           LayerLabel(form.LayerLabel), MainBox(form.MainBox), AlbumBox(form.AlbumBox),
           DM_Button1(form.DM_Button1), DM_Button2(form.DM_Button2), DM_Button3(form.DM_Button3),
           Timer1(form.Timer1), Timer2(form.Timer2), ButtonsHintTimer(form.ButtonsHintTimer),
-          WinAmp(*form.WinAmp), TIni(form.TIni), AddMode(form.Play.AddMode),
-          QueueCheckedOnly(form.Queue.QueueCheckedOnly), QueueAppend(form.Queue.QueueAppend),
-          HoverIndex(form.Strip.HoverIndex), HintShown(form.Strip.HintShown),
-          StripHint(form.StripHint) {}
+          WinAmp(session.WinAmp), TIni(session.TIni), AddMode(session.AddMode),
+          QueueCheckedOnly(session.QueueCheckedOnly), QueueAppend(session.QueueAppend),
+          HoverIndex(session.HoverIndex), HintShown(session.HintShown), StripHint(form.StripHint) {}
 
     TForm1& window;
+    SessionProbe session;
 
     QLabel* const AlbumImage;
     QLabel* const YearLabel;
@@ -56,7 +57,7 @@ public:
     QTimer* const ButtonsHintTimer;
     TWinAmpControl& WinAmp;
 
-    SettingsRecord& TIni;
+    SessionProbe::Settings& TIni;
     bool& AddMode;
     bool& QueueCheckedOnly;
     const bool& QueueAppend;
@@ -66,24 +67,32 @@ public:
 
     void MainBoxChange() { window.MainBoxChange(); }
     void AlbumBoxChange() { window.AlbumBoxChange(); }
-    void PlayActionExecute() { window.PlayActionExecute(); }
-    void SpeedButton2Click() { window.SpeedButton2Click(); }
-    void SpeedButton3Click() { window.SpeedButton3Click(); }
-    void SPeedButton4Click() { window.SPeedButton4Click(); }
-    void SPeedButton5Click() { window.SPeedButton5Click(); }
-    void SPeedButton6Click() { window.SPeedButton6Click(); }
-    void SPeedButton7Click() { window.SPeedButton7Click(); }
-    bool WinAmpFound() { return window.WinAmpFound(); }
+    void PlayActionExecute() { window.Command(StripCommand::Selected); }
+    void SpeedButton2Click() { window.Command(StripCommand::WholeAlbum); }
+    void SpeedButton3Click() { window.Command(StripCommand::Checked); }
+    void SPeedButton4Click() { window.Command(StripCommand::Pause); }
+    void SPeedButton5Click() { window.Command(StripCommand::Stop); }
+    // The wait of the from-here commands is over at once.
+    void SPeedButton6Click() { FromHere(StripCommand::Previous); }
+    void SPeedButton7Click() { FromHere(StripCommand::Next); }
+    void FromHere(StripCommand command) {
+        window.Command(command);
+        if (window.FromHereTimer->isActive()) {
+            window.FromHereTimer->stop();
+            window.Render(window.session_.FromHereDue());
+        }
+    }
+    bool WinAmpFound() { return session.WinAmpFound(); }
     void Timer1Timer() { window.Timer1Timer(); }
     void Timer2Timer() { window.Timer2Timer(); }
     void ButtonsHintTimerTimer() { window.ButtonsHintTimerTimer(); }
     void ButtonsImageMouseMove(Qt::KeyboardModifiers shift, int x, int y) {
         window.ButtonsImageMouseMove(shift, x, y);
     }
-    void Button2Click() { window.Button2Click(); }
-    void AddToWinAmp(const std::string& fileName) { window.AddToWinAmp(fileName); }
-    void PlayAlbumPlaylist(const std::string& path) { window.PlayAlbumPlaylist(path); }
-    std::optional<std::string> TrackPath(int index) const { return window.TrackPath(index); }
+    void Button2Click() { window.session_.OpenMedia(MediaFolder::Clips); }
+    void AddToWinAmp(const std::string& fileName) { session.AddToWinAmp(fileName); }
+    void PlayAlbumPlaylist(const std::string& path) { session.PlayAlbumPlaylist(path); }
+    std::optional<std::string> TrackPath(int index) const { return session.TrackPath(index); }
 };
 
 } // namespace orbalon

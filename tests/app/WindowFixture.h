@@ -1,11 +1,13 @@
 #pragma once
 
 // A main window over a program folder of the test's own, with the user's settings, window
-// sockets and message boxes kept away from the real ones, the shell's starts recorded and a clock
-// that moves on by a millisecond at every reading.
+// sockets and message boxes kept away from the real ones, the shell's starts recorded, a clock
+// that moves on by a millisecond at every reading and, unless a test asks for the read threads,
+// the files read as each event comes.
 
 #include "app/Main.h"
 #include "app/TForm1Probe.h"
+#include "platform/Registry.h"
 #include "support/Recorders.h"
 #include "support/TempDir.h"
 
@@ -27,12 +29,14 @@ protected:
     // The window as a portable program in the test's folder, or over the folders given.
     orbalon::TForm1Probe& OpenWindow() {
         const std::string dir = program.path() + "/";
-        return OpenWindow({dir, dir, "mp3", {}});
+        return OpenWindow({dir, dir, "mp3", {}, true});
     }
     orbalon::TForm1Probe& OpenWindow(orbalon::ProgramFolders folders) {
+        if (folders.OptionFile.empty())
+            folders.OptionFile = orbalon::RegistryFilePath();
         probe.reset();
-        form = std::make_unique<orbalon::TForm1>(orbalon::WindowServices{clock, shell},
-                                                 std::move(folders));
+        form = std::make_unique<orbalon::TForm1>(
+            orbalon::WindowServices{clock, shell, readsInFlight}, std::move(folders));
         probe = std::make_unique<orbalon::TForm1Probe>(*form);
         return *probe;
     }
@@ -45,6 +49,8 @@ protected:
     MessageBoxRecorder boxes;
     StartRecorder shell;
     FakeClock clock{46000.5, 1};
+    // Reads on the window's own thread, so that every event shows all it reads before it returns.
+    std::size_t readsInFlight = 0;
     std::unique_ptr<orbalon::TForm1> form;
     std::unique_ptr<orbalon::TForm1Probe> probe;
 };

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
-# screen-reader.sh ORBALON MESSAGE_RECORDER
-# Runs screen-reader.py on an X server and a session bus of its own. Exits 77 (skipped) when
-# Xvfb, xdotool, the session bus or Python's accessibility bindings are missing.
+# screen-reader.sh SCRIPT ARGUMENTS...
+# Runs SCRIPT (screen-reader.py or never-waits.py, beside this file) with the arguments on an X
+# server and a session bus of its own. Exits 77 (skipped) when Xvfb, xdotool, the session bus or
+# Python's accessibility bindings are missing.
 set -euo pipefail
 here=$(dirname "$0")
 python=/usr/bin/python3
@@ -14,4 +15,6 @@ done
   { echo "skipped: at-spi2-core is not installed"; exit 77; }
 . "$here/../e2e/session.sh"
 start_xvfb
-dbus-run-session -- "$python" "$here/screen-reader.py" "$@"
+script=$1
+shift
+dbus-run-session -- "$python" "$here/$script" "$@"

@@ -5,6 +5,7 @@
 
 #include "catalogue/AlbumIndex.h"
 #include "catalogue/AlbumReading.h"
+#include "support/DesktopMusic.h"
 #include "support/TempDir.h"
 
 #include <algorithm>
@@ -15,63 +16,10 @@
 #include <sstream>
 
 using namespace orbalon;
+using testing_support::ExpectedAlbum;
 using testing_support::TempDir;
 
 namespace {
-
-using Texts = std::vector<std::string>;
-
-struct ExpectedAlbum {
-    std::string albumsFolder; // empty when the albums sit in the artist's folder
-    std::string shown;        // the album chooser's entry
-    std::string year;         // empty for none
-    std::string cover;        // the picture file's name, "embedded", or empty for none
-    Texts numbers;            // in the order the track list shows them
-    Texts titles;
-};
-
-// The maker's albums, one a line: artist, albums folder, entry, year, cover, then the number and
-// the title of each track.
-constexpr const char* kAlbumLines =
-    "import json, sys\n"
-    "for a in json.load(sys.stdin)['albums']:\n"
-    "    fields = [a['artist'], a['albumsFolder'], a['album'], a['year'] or '', a['cover'] or '']\n"
-    "    print('\\t'.join(fields + [text for track in a['tracks'] for text in track]))\n";
-
-Texts Fields(const std::string& line) {
-    Texts fields;
-    std::istringstream in(line);
-    for (std::string field; std::getline(in, field, '\t');)
-        fields.push_back(field);
-    return fields;
-}
-
-// The albums the maker made, by artist; nothing when it could not run.
-std::optional<std::map<std::string, std::vector<ExpectedAlbum>>> MakeMusic(const TempDir& dir) {
-    dir.write("lines.py", kAlbumLines);
-    const std::string maker = ORBALON_SOURCE_DIR "/tests/support/make-desktop-music.py";
-    // By its own first line, which names the system's Python with its Debian modules.
-    const std::string command = "'" + maker + "' '" + dir / "music" + "' 2>/dev/null | python3 '" +
-                                dir / "lines.py" + "' > '" + dir / "albums.tsv" + "'";
-    if (std::system(command.c_str()) != 0)
-        return std::nullopt;
-    std::map<std::string, std::vector<ExpectedAlbum>> albums;
-    std::istringstream lines(testing_support::ReadWholeFile(dir / "albums.tsv"));
-    for (std::string line; std::getline(lines, line);) {
-        const Texts fields = Fields(line + "\t");
-        if (fields.size() < 5)
-            return std::nullopt;
-        ExpectedAlbum album{fields[1], fields[2], fields[3], fields[4], {}, {}};
-        for (std::size_t i = 5; i + 1 < fields.size(); i += 2) {
-            album.numbers.push_back(fields[i]);
-            album.titles.push_back(fields[i + 1]);
-        }
-        albums[fields[0]].push_back(std::move(album));
-    }
-    if (albums.empty())
-        return std::nullopt;
-    return albums;
-}
 
 const std::vector<std::string> kMediaDirs = {"Клипы", "Слайды", "Прочее"};
 
@@ -104,7 +52,7 @@ void ExpectAlbumAsMade(const AlbumIndex& index, std::size_t at, const ExpectedAl
 
 TEST(DesktopCollection, EveryAlbumOfBothLayoutsShowsAsItsToolsMadeIt) {
     TempDir dir;
-    const auto made = MakeMusic(dir);
+    const auto made = testing_support::MakeDesktopMusic(dir);
     if (!made)
         GTEST_SKIP() << "make-desktop-music.py could not make the folder (python3 or convert)";
     for (const auto& [artist, albums] : *made) {

@@ -1,9 +1,9 @@
 // The option file under writers that are killed in the middle of a write, and under two program
 // starts at once: what is left is always a whole file that holds the option key.
 
-#include "app/Settings.h"
 #include "platform/Registry.h"
 #include "platform/ScopedEnv.h"
+#include "session/Settings.h"
 #include "support/TempDir.h"
 
 #include <chrono>
@@ -155,6 +155,7 @@ TEST(HostileRegistry, TwoStartsAtOnceLeaveOneGoodOptionKey) {
             settings.ShowMP3Info = showMp3Info;
             settings.WinAmpExe = config / "no-player";
             LocateWinAmp(registry, {config.path() + "/", config / "none"}, settings);
+            WriteFirstRunOptions(registry, settings);
         };
         Child first([&] { start(true); });
         Child second([&] { start(false); });

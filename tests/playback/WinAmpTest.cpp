@@ -151,9 +151,17 @@ TEST_F(WinAmpControl, AWindowThatLeavesAMessageUnansweredCountsAsGoneUntilItAnsw
     EXPECT_EQ(control.GetPlayingTime(), -1);
     EXPECT_EQ(player.received().size(), 2u);
 
-    // Found again (its socket still accepts), it is known to hang until it answers.
+    // Found again (its socket still accepts), it is known to hang until it answers, and no
+    // command waits on it again.
     ASSERT_NE(control.GoFindWinAmp(), 0u);
     EXPECT_TRUE(control.FoundWinAmpHangs());
+    control.Pause();
+    EXPECT_FALSE(control.FoundWinAmp);
+    control.GoFindWinAmp();
+    control.AddFileToPlayList("/a.mp3");
+    EXPECT_FALSE(control.FoundWinAmp);
+    EXPECT_EQ(player.received().size(), 2u);
+    control.GoFindWinAmp();
     control.GetPlayingTime();
     EXPECT_FALSE(control.FoundWinAmp);
     control.GoFindWinAmp();
@@ -188,8 +196,11 @@ TEST_F(WinAmpControl, AQueueRunStopsAtTheFirstUnansweredMessageAndHoldsTheRest) 
         SCOPED_TRACE(answered);
         RecordingWindow window;
         window.answerOnly(answered);
-        ASSERT_NE(control.GoFindWinAmp(), 0u);
-        EXPECT_EQ(Deliver(control, run), held[answered]);
+        // A control of its own: the new window may have the handle of the one before, which
+        // this control would know to hang.
+        TWinAmpControl sender;
+        ASSERT_NE(sender.GoFindWinAmp(), 0u);
+        EXPECT_EQ(Deliver(sender, run), held[answered]);
         const std::size_t sent = std::min(answered + 1, all.size());
         EXPECT_EQ(window.received(), std::vector(all.begin(), all.begin() + sent));
     }

@@ -1,0 +1,125 @@
+#include "session/WorkerPool.h"
+
+#include <condition_variable>
+#include <deque>
+#include <mutex>
+#include <stdexcept>
+#include <string>
+#include <system_error>
+#include <thread>
+#include <utility>
+
+namespace orbalon {
+
+// Everything a worker touches: it outlives the pool for as long as a worker still runs.
+struct WorkerPool::Shared {
+    std::mutex mutex;
+    std::condition_variable work;
+    std::condition_variable ran;
+    std::deque<Job> jobs;
+    std::vector<Done> done;
+    std::function<void()> wake;
+    std::size_t workers = 0;
+    std::size_t idle = 0;
+    std::size_t pending = 0;
+    bool closed = false;
+};
+
+namespace {
+
+WorkerPool::Done RunJob(const WorkerPool::Job& job) {
+    try {
+        return job();
+    } catch (...) {
+        return [error = std::current_exception()] { std::rethrow_exception(error); };
+    }
+}
+
+void WorkerLoop(const std::shared_ptr<WorkerPool::Shared>& shared) {
+    std::unique_lock lock(shared->mutex);
+    for (;;) {
+        shared->work.wait(lock, [&] { return shared->closed || !shared->jobs.empty(); });
+        if (shared->closed)
+            return;
+        --shared->idle;
+        WorkerPool::Job job = std::move(shared->jobs.front());
+        shared->jobs.pop_front();
+        lock.unlock();
+        WorkerPool::Done done = RunJob(job);
+        lock.lock();
+        if (shared->closed)
+            return;
+        shared->done.push_back(std::move(done));
+        ++shared->idle;
+        shared->ran.notify_all();
+        if (shared->wake)
+            shared->wake();
+    }
+}
+
+} // namespace
+
+WorkerPool::WorkerPool(std::size_t maxInFlight, std::function<void()> wake)
+    : shared_(std::make_shared<Shared>()), maxInFlight_(maxInFlight) {
+    shared_->wake = std::move(wake);
+}
+
+WorkerPool::~WorkerPool() {
+    const std::lock_guard lock(shared_->mutex);
+    shared_->closed = true;
+    shared_->wake = nullptr;
+    shared_->jobs.clear();
+    shared_->done.clear();
+    shared_->work.notify_all();
+}
+
+void WorkerPool::Post(Job job) {
+    if (maxInFlight_ == 0) {
+        Done done = RunJob(job);
+        const std::lock_guard lock(shared_->mutex);
+        shared_->done.push_back(std::move(done));
+        ++shared_->pending;
+        return;
+    }
+    const std::lock_guard lock(shared_->mutex);
+    if (shared_->idle <= shared_->jobs.size() && shared_->workers < maxInFlight_)
+        StartWorker();
+    shared_->jobs.push_back(std::move(job));
+    ++shared_->pending;
+    shared_->work.notify_one();
+}
+
+// Called with the lock held; the worker waits for it before it looks at anything. A worker that
+// cannot start is an error for the user only when no other one runs to take the job.
+void WorkerPool::StartWorker() {
+    try {
+        std::thread(WorkerLoop, shared_).detach();
+    } catch (const std::system_error& error) {
+        if (shared_->workers == 0)
+            throw std::runtime_error(std::string("Cannot start a thread to read files. ") +
+                                     error.code().message());
+        return;
+    }
+    ++shared_->workers;
+    ++shared_->idle;
+}
+
+std::vector<WorkerPool::Done> WorkerPool::TakeDone() {
+    const std::lock_guard lock(shared_->mutex);
+    std::vector<Done> done = std::exchange(shared_->done, {});
+    shared_->pending -= done.size();
+    return done;
+}
+
+bool WorkerPool::WaitUntilRun(std::chrono::milliseconds timeout) {
+    std::unique_lock lock(shared_->mutex);
+    return shared_->ran.wait_for(
+        lock, timeout, [&] { return shared_->jobs.empty() && shared_->idle == shared_->workers; });
+}
+
+std::size_t WorkerPool::Pending() const {
+    const std::lock_guard lock(shared_->mutex);
+    return shared_->pending;
+}
+
+} // namespace orbalon

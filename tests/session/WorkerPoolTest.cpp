@@ -1,0 +1,126 @@
+// The session's read threads: how many reads run at once, what comes back and in what form, and
+// that a read which never ends holds neither its neighbours nor the pool's end.
+
+#include "session/WorkerPool.h"
+
+#include <atomic>
+#include <chrono>
+#include <condition_variable>
+#include <gtest/gtest.h>
+#include <latch>
+#include <memory>
+#include <mutex>
+#include <stdexcept>
+#include <thread>
+#include <vector>
+
+namespace orbalon {
+namespace {
+
+// Counts the pool's wake-ups and lets a test wait for a number of them.
+class Waker {
+public:
+    std::function<void()> Callback() {
+        return [this] {
+            const std::lock_guard lock(mutex_);
+            ++wakes_;
+            changed_.notify_all();
+        };
+    }
+    // False when they did not come within a generous bound (a hang, not a slow machine).
+    bool WaitFor(int wakes) {
+        std::unique_lock lock(mutex_);
+        return changed_.wait_for(lock, std::chrono::seconds(30), [&] { return wakes_ >= wakes; });
+    }
+
+private:
+    std::mutex mutex_;
+    std::condition_variable changed_;
+    int wakes_ = 0;
+};
+
+TEST(WorkerPool, OnTheCallingThreadEachJobIsDoneBeforePostReturns) {
+    std::vector<int> order;
+    WorkerPool pool(0, [] { FAIL() << "no wake-up for reads done on the caller's thread"; });
+    for (int i = 0; i < 3; ++i)
+        pool.Post([&order, i] {
+            order.push_back(i);
+            return WorkerPool::Done([&order, i] { order.push_back(10 + i); });
+        });
+    EXPECT_EQ(order, (std::vector{0, 1, 2}));
+    EXPECT_EQ(pool.Pending(), 3u);
+    for (WorkerPool::Done& done : pool.TakeDone())
+        done();
+    EXPECT_EQ(order, (std::vector{0, 1, 2, 10, 11, 12}));
+    EXPECT_EQ(pool.Pending(), 0u);
+}
+
+TEST(WorkerPool, NoMoreThanItsLimitRunAtOnce) {
+    constexpr std::size_t kLimit = 4;
+    constexpr int kJobs = 12;
+    Waker waker;
+    std::atomic<int> running{0}, most{0};
+    std::latch allPosted(1);
+    WorkerPool pool(kLimit, waker.Callback());
+    for (int i = 0; i < kJobs; ++i)
+        pool.Post([&] {
+            allPosted.wait();
+            const int now = ++running;
+            for (int seen = most.load(); now > seen && !most.compare_exchange_weak(seen, now);)
+                ;
+            std::this_thread::yield();
+            --running;
+            return WorkerPool::Done([] {});
+        });
+    allPosted.count_down();
+    ASSERT_TRUE(waker.WaitFor(kJobs));
+    EXPECT_LE(most.load(), static_cast<int>(kLimit));
+    EXPECT_GE(most.load(), 1);
+    std::size_t taken = 0;
+    while (taken < static_cast<std::size_t>(kJobs))
+        taken += pool.TakeDone().size();
+    EXPECT_EQ(pool.Pending(), 0u);
+}
+
+TEST(WorkerPool, AJobThatThrowsLeavesItsErrorForTheSessionsThread) {
+    Waker waker;
+    WorkerPool pool(2, waker.Callback());
+    pool.Post([]() -> WorkerPool::Done { throw std::runtime_error("Cannot open file \"x\"."); });
+    ASSERT_TRUE(waker.WaitFor(1));
+    std::vector<WorkerPool::Done> done = pool.TakeDone();
+    ASSERT_EQ(done.size(), 1u);
+    EXPECT_THROW(
+        {
+            try {
+                done.front()();
+            } catch (const std::runtime_error& e) {
+                EXPECT_STREQ(e.what(), "Cannot open file \"x\".");
+                throw;
+            }
+        },
+        std::runtime_error);
+}
+
+// A read that never ends holds its own thread only: the others go on, and the pool goes without
+// waiting for it; what it brings back afterwards reaches nothing.
+TEST(WorkerPool, AReadThatHangsHoldsNeitherTheOthersNorTheEnd) {
+    Waker waker;
+    auto release = std::make_shared<std::latch>(1);
+    auto arrivedLate = std::make_shared<std::atomic<bool>>(false);
+    {
+        WorkerPool pool(2, waker.Callback());
+        pool.Post([release, arrivedLate] {
+            release->wait();
+            return WorkerPool::Done([arrivedLate] { *arrivedLate = true; });
+        });
+        pool.Post([] { return WorkerPool::Done([] {}); });
+        ASSERT_TRUE(waker.WaitFor(1));
+        EXPECT_EQ(pool.TakeDone().size(), 1u);
+        EXPECT_EQ(pool.Pending(), 1u);
+    } // the pool goes while its first read still hangs
+    release->count_down();
+    EXPECT_FALSE(*arrivedLate);
+}
+
+} // namespace
+} // namespace orbalon
