@@ -45,15 +45,6 @@ std::map<std::string, double> ReadCounts(const std::string& file) {
     return counts;
 }
 
-std::string Tail(const std::string& file) {
-    std::ifstream in(file);
-    std::string line, last;
-    while (std::getline(in, line))
-        if (!line.empty())
-            last = line;
-    return last;
-}
-
 } // namespace
 
 LatencyView::LatencyView(const std::string& source, int delayMs, Lookups lookups) {
@@ -84,7 +75,7 @@ LatencyView::LatencyView(const std::string& source, int delayMs, Lookups lookups
     server_ = Spawn(command, log);
     mounted_ = server_ > 0 && WaitForMount();
     if (!mounted_)
-        why_ = "FUSE is unavailable: latencyfs did not mount (" + Tail(log) + ")";
+        why_ = "FUSE is unavailable: latencyfs did not mount (" + LastLineOf(log) + ")";
 }
 
 bool LatencyView::WaitForMount() {

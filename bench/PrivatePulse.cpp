@@ -3,7 +3,6 @@
 #include "Processes.h"
 
 #include <filesystem>
-#include <fstream>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <thread>
@@ -14,15 +13,6 @@ namespace {
 
 constexpr auto kStartTimeout = std::chrono::seconds(10);
 constexpr auto kPoll = std::chrono::milliseconds(20);
-
-std::string LastLine(const std::string& file) {
-    std::ifstream in(file);
-    std::string line, last;
-    while (std::getline(in, line))
-        if (!line.empty())
-            last = line;
-    return last;
-}
 
 } // namespace
 
@@ -56,7 +46,7 @@ PrivatePulse::PrivatePulse() {
     }
     if (server_ <= 0)
         why_ = "no PulseAudio server (the Debian package pulseaudio) could be started: " +
-               LastLine(log);
+               LastLineOf(log);
 }
 
 PrivatePulse::~PrivatePulse() {

@@ -83,6 +83,15 @@ void Stop(pid_t pid) {
     }
 }
 
+std::string LastLineOf(const std::string& log) {
+    std::ifstream in(log);
+    std::string line, last;
+    while (std::getline(in, line))
+        if (!line.empty())
+            last = line;
+    return last;
+}
+
 ProcessorUse ProcessorUseOf(pid_t pid) {
     ProcessorUse use;
     std::error_code gone;

@@ -22,6 +22,9 @@ bool ExitedWithin(pid_t pid, std::chrono::milliseconds limit);
 // Asks the process to end, then kills it when it has not within a few seconds; reaps it.
 void Stop(pid_t pid);
 
+// The last line of a log that is not empty: why a program did not start, as it said.
+std::string LastLineOf(const std::string& log);
+
 // What all threads of a process have used so far.
 struct ProcessorUse {
     std::int64_t nanoseconds = 0;
