@@ -12,6 +12,9 @@ namespace {
 
 constexpr std::size_t kPictureBytes = 100 * 1024;
 constexpr std::size_t kAudioBytes = 100 * 1024;
+constexpr std::size_t kSmallAudioBytes = 4 * 1024;
+// What common taggers leave after the frames, so that a later edit need not rewrite the file.
+constexpr std::size_t kPaddingBytes = 2048;
 // MPEG-1 Layer III, 128 kbit/s, 44100 Hz, no padding: 144 * 128000 / 44100 bytes a frame.
 constexpr std::size_t kFrameBytes = 417;
 
@@ -20,28 +23,45 @@ std::string Cp1251Text(int track) {
     return "\xCF\xE5\xF1\xED\xFF " + std::to_string(track);
 }
 
-std::string AudioFrames() {
+std::string AudioFrames(std::size_t bytes) {
     std::string frame = Mpeg1Layer3Header();
     frame.resize(kFrameBytes, '\0');
     std::string audio;
-    while (audio.size() + kFrameBytes <= kAudioBytes)
+    while (audio.size() + kFrameBytes <= bytes)
         audio += frame;
     return audio;
+}
+
+std::string TextFrames(int track, int trackCount) {
+    return TextFrame("TIT2", Cp1251Text(track)) + TextFrame("TPE1", "\xC8\xF1\xEF\xEE\xEB\xED") +
+           TextFrame("TALB", "\xC0\xEB\xFC\xE1\xEE\xEC") +
+           TextFrame("TRCK", std::to_string(track) + "/" + std::to_string(trackCount)) +
+           TextFrame("TYER", "1999") + TextFrame("TCON", "(17)\xD0\xEE\xEA") +
+           TextFrame("COMM", std::string("rus\0\xEA\xEE\xEC\xEC\xE5\xED\xF2", 11));
+}
+
+std::string PictureFrame() {
+    return Id3v2Frame("APIC",
+                      std::string("\0image/jpeg\0\x03\0", 14) + std::string(kPictureBytes, '\x5A'));
+}
+
+std::string TrackFile(const std::string& frames, int track, std::size_t audioBytes) {
+    return Id3v2Tag(frames + std::string(kPaddingBytes, '\0')) + AudioFrames(audioBytes) +
+           Id3v1Block({.title = Cp1251Text(track), .byte126 = static_cast<std::uint8_t>(track)});
 }
 
 } // namespace
 
 std::string AlbumTrackFile(int track, int trackCount) {
-    const std::string frames =
-        TextFrame("TIT2", Cp1251Text(track)) + TextFrame("TPE1", "\xC8\xF1\xEF\xEE\xEB\xED") +
-        TextFrame("TALB", "\xC0\xEB\xFC\xE1\xEE\xEC") +
-        TextFrame("TRCK", std::to_string(track) + "/" + std::to_string(trackCount)) +
-        TextFrame("TYER", "1999") + TextFrame("TCON", "(17)\xD0\xEE\xEA") +
-        TextFrame("COMM", std::string("rus\0\xEA\xEE\xEC\xEC\xE5\xED\xF2", 11)) +
-        Id3v2Frame("APIC",
-                   std::string("\0image/jpeg\0\x03\0", 14) + std::string(kPictureBytes, '\x5A'));
-    return Id3v2Tag(frames) + AudioFrames() +
-           Id3v1Block({.title = Cp1251Text(track), .byte126 = static_cast<std::uint8_t>(track)});
+    return TrackFile(TextFrames(track, trackCount) + PictureFrame(), track, kAudioBytes);
+}
+
+std::size_t AlbumTrackPictureEnd(int track, int trackCount) {
+    return Id3v2Header(0).size() + TextFrames(track, trackCount).size() + PictureFrame().size();
+}
+
+std::string SmallTrackFile(int track, int trackCount) {
+    return TrackFile(TextFrames(track, trackCount), track, kSmallAudioBytes);
 }
 
 const std::string& Cover1000() {

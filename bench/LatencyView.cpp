@@ -1,20 +1,17 @@
 #include "LatencyView.h"
 
+#include "Processes.h"
+
 #include <chrono>
 #include <csignal>
 #include <cstdlib>
-#include <fcntl.h>
 #include <filesystem>
 #include <fstream>
 #include <regex>
-#include <spawn.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <thread>
 #include <unistd.h>
-#include <vector>
-
-extern char** environ;
 
 namespace bench_fixtures {
 
@@ -28,34 +25,6 @@ std::string LatencyFsProgram() {
     if (const char* given = std::getenv("ORBALON_LATENCYFS"); given != nullptr && *given != '\0')
         return given;
     return ORBALON_LATENCYFS;
-}
-
-pid_t Spawn(const std::vector<std::string>& args, const std::string& log) {
-    std::vector<char*> argv;
-    for (const auto& a : args)
-        argv.push_back(const_cast<char*>(a.c_str()));
-    argv.push_back(nullptr);
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, log.c_str(),
-                                     O_WRONLY | O_CREAT | O_APPEND, 0600);
-    posix_spawn_file_actions_adddup2(&actions, STDOUT_FILENO, STDERR_FILENO);
-    pid_t pid = -1;
-    if (posix_spawnp(&pid, argv[0], &actions, nullptr, argv.data(), environ) != 0)
-        pid = -1;
-    posix_spawn_file_actions_destroy(&actions);
-    return pid;
-}
-
-bool ExitedWithin(pid_t pid, std::chrono::milliseconds limit) {
-    const auto end = std::chrono::steady_clock::now() + limit;
-    int status = 0;
-    while (::waitpid(pid, &status, WNOHANG) == 0) {
-        if (std::chrono::steady_clock::now() > end)
-            return false;
-        std::this_thread::sleep_for(kPoll);
-    }
-    return true;
 }
 
 // The mount point lies on another device than its parent once the view is up.
@@ -76,18 +45,9 @@ std::map<std::string, double> ReadCounts(const std::string& file) {
     return counts;
 }
 
-std::string Tail(const std::string& file) {
-    std::ifstream in(file);
-    std::string line, last;
-    while (std::getline(in, line))
-        if (!line.empty())
-            last = line;
-    return last;
-}
-
 } // namespace
 
-LatencyView::LatencyView(const std::string& source, int delayMs) {
+LatencyView::LatencyView(const std::string& source, int delayMs, Lookups lookups) {
     const std::string program = LatencyFsProgram();
     if (::access("/dev/fuse", R_OK | W_OK) != 0) {
         why_ = "FUSE is unavailable (no usable /dev/fuse)";
@@ -107,12 +67,15 @@ LatencyView::LatencyView(const std::string& source, int delayMs) {
     statsFile_ = work_ + "/stats.json";
     std::filesystem::create_directory(mountPoint_);
     const std::string log = work_ + "/latencyfs.log";
-    server_ = Spawn({"/usr/bin/python3", program, source, mountPoint_, "--delay-ms",
-                     std::to_string(delayMs), "--stats", statsFile_},
-                    log);
+    std::vector<std::string> command{"/usr/bin/python3", program,      source,
+                                     mountPoint_,        "--delay-ms", std::to_string(delayMs),
+                                     "--stats",          statsFile_};
+    if (lookups == Lookups::Serial)
+        command.push_back("--serial-lookups");
+    server_ = Spawn(command, log);
     mounted_ = server_ > 0 && WaitForMount();
     if (!mounted_)
-        why_ = "FUSE is unavailable: latencyfs did not mount (" + Tail(log) + ")";
+        why_ = "FUSE is unavailable: latencyfs did not mount (" + LastLineOf(log) + ")";
 }
 
 bool LatencyView::WaitForMount() {

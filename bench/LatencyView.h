@@ -11,9 +11,14 @@ namespace bench_fixtures {
 
 class LatencyView {
 public:
+    enum class Lookups {
+        Parallel, // as a network file system's client looks names up
+        Serial,   // as a plain FUSE view does: each new name of a folder after the other
+    };
+
     // Mounts a view of source whose every request waits delayMs. When FUSE or latencyfs is not
     // there the view stays unmounted and Why says so.
-    LatencyView(const std::string& source, int delayMs);
+    LatencyView(const std::string& source, int delayMs, Lookups lookups = Lookups::Parallel);
     ~LatencyView();
     LatencyView(const LatencyView&) = delete;
     LatencyView& operator=(const LatencyView&) = delete;

@@ -1,5 +1,6 @@
 // The catalogue's hot paths: a cover decoded to its shown size, a lyrics lookup that finds
-// nothing in a full texts.dat, and the album index of an artist with 256 albums.
+// nothing in a full texts.dat, and the album index of an artist with 256 albums against one with
+// 5,000.
 
 #include "AlbumFixtures.h"
 #include "catalogue/AlbumIndex.h"
@@ -89,22 +90,22 @@ void Lyrics_Lookup_Naive(benchmark::State& state) {
     }
 }
 
-// An artist folder with 256 album folders and their albums.txt, removed at the end.
-class ArtistWith256Albums {
+// An artist folder with album folders and their albums.txt, removed at the end.
+class ArtistWithAlbums {
 public:
-    ArtistWith256Albums() {
+    explicit ArtistWithAlbums(int albumCount) {
         namespace fs = std::filesystem;
         root_ = fs::temp_directory_path() / ("orbalon-bench-" + std::to_string(::getpid()));
         const fs::path albums = root_ / "Artist" / "Альбомы";
         fs::create_directories(albums);
         std::ofstream index(albums / "albums.txt", std::ios::binary);
-        for (int i = 0; i < 256; ++i) {
+        for (int i = 0; i < albumCount; ++i) {
             const std::string name = "Альбом номер " + std::to_string(i);
             fs::create_directory(albums / name);
             index << name << '=' << 1960 + i % 60 << "\r\n";
         }
     }
-    ~ArtistWith256Albums() {
+    ~ArtistWithAlbums() {
         std::error_code ignored;
         std::filesystem::remove_all(root_, ignored);
     }
@@ -114,14 +115,21 @@ private:
     std::filesystem::path root_;
 };
 
-void ArtistChange_256Albums(benchmark::State& state) {
-    const ArtistWith256Albums artist;
+void ArtistChange(benchmark::State& state, int albumCount) {
+    const ArtistWithAlbums artist(albumCount);
     for (auto _ : state) {
         const AlbumIndex index = BuildAlbumIndex(artist.ArtistDir(), "Альбомы");
         benchmark::DoNotOptimize(index.ChooserEntries());
         benchmark::DoNotOptimize(
             MediaButtonsVisible(artist.ArtistDir(), "Клипы", "Слайды", "Прочее"));
     }
+}
+
+void ArtistChange_256Albums(benchmark::State& state) {
+    ArtistChange(state, 256);
+}
+void ArtistChange_5000Albums(benchmark::State& state) {
+    ArtistChange(state, 5000);
 }
 
 } // namespace
@@ -132,3 +140,4 @@ BENCHMARK(Cover_QtScaled)->Unit(benchmark::kMillisecond);
 BENCHMARK(Lyrics_Lookup_Miss)->Unit(benchmark::kMicrosecond);
 BENCHMARK(Lyrics_Lookup_Naive)->Unit(benchmark::kMicrosecond);
 BENCHMARK(ArtistChange_256Albums)->Unit(benchmark::kMillisecond);
+BENCHMARK(ArtistChange_5000Albums)->Unit(benchmark::kMillisecond);

@@ -1,10 +1,13 @@
 // The player's figures: Play to the first samples handed to the sink and Pause to silence, in
-// process with the silent sink; and the real program playing a 128 kbit/s 44.1 kHz stereo file
+// process with the silent sink; the real program playing a 128 kbit/s 44.1 kHz stereo file
 // into its silent sink for 10 s: CPU share of one core, resident memory, and how far its
-// position strays from the wall clock.
+// position strays from the wall clock; and the same file played through a PulseAudio server of
+// the run's own by the real program and by mpg123: CPU and wake-ups of each, and of the server.
 
 #include "Mp3Fixture.h"
 #include "PlayerLauncher.h"
+#include "PrivatePulse.h"
+#include "Processes.h"
 #include "playback/WinAmp.h"
 #include "player/NullOutput.h"
 #include "player/PlayerEngine.h"
@@ -164,19 +167,6 @@ void Player_PauseToSilence(benchmark::State& state) {
 }
 BENCHMARK(Player_PauseToSilence)->UseManualTime()->Iterations(200)->Unit(benchmark::kMillisecond);
 
-// Nanoseconds of CPU all threads of the process have used so far.
-std::int64_t CpuNanoseconds(pid_t pid) {
-    std::int64_t total = 0;
-    const auto tasks = std::filesystem::path("/proc") / std::to_string(pid) / "task";
-    for (const auto& task : std::filesystem::directory_iterator(tasks)) {
-        std::ifstream schedstat(task.path() / "schedstat");
-        std::int64_t onCpu = 0;
-        if (schedstat >> onCpu)
-            total += onCpu;
-    }
-    return total;
-}
-
 // A "Vm..." figure of /proc/PID/status in kB.
 long StatusKb(pid_t pid, const std::string& key) {
     std::ifstream status("/proc/" + std::to_string(pid) + "/status");
@@ -200,12 +190,12 @@ void Player_Program10s(benchmark::State& state) {
         SpinUntil([&] { return winAmp.GoFindWinAmp() && winAmp.GetPlayingTime() > 0; });
         const auto start = SteadyClock::now();
         const auto firstPosition = winAmp.GetPlayingTime();
-        const auto firstCpu = CpuNanoseconds(pid);
+        const auto firstUse = bench_fixtures::ProcessorUseOf(pid);
         std::this_thread::sleep_for(std::chrono::seconds(10));
         const auto position = winAmp.GetPlayingTime();
         const double wallMs =
             std::chrono::duration<double, std::milli>(SteadyClock::now() - start).count();
-        const double cpuMs = (CpuNanoseconds(pid) - firstCpu) / 1e6;
+        const double cpuMs = (bench_fixtures::ProcessorUseOf(pid) - firstUse).nanoseconds / 1e6;
         state.counters["cpu_percent"] = 100.0 * cpuMs / wallMs;
         state.counters["rss_kB"] = static_cast<double>(StatusKb(pid, "VmRSS"));
         state.counters["peak_rss_kB"] = static_cast<double>(StatusKb(pid, "VmHWM"));
@@ -215,6 +205,59 @@ void Player_Program10s(benchmark::State& state) {
     }
 }
 BENCHMARK(Player_Program10s)->Iterations(1)->Repetitions(1)->Unit(benchmark::kSecond);
+
+constexpr auto kSettle = std::chrono::seconds(1);
+constexpr auto kHeard = std::chrono::seconds(10);
+
+// The CPU share of one core and the wake-ups a second of the player and of the sound server
+// over kHeard, named with prefix.
+void NoteHeardUse(benchmark::State& state, const std::string& prefix, pid_t player, pid_t server) {
+    const auto playerBefore = bench_fixtures::ProcessorUseOf(player);
+    const auto serverBefore = bench_fixtures::ProcessorUseOf(server);
+    const auto start = SteadyClock::now();
+    std::this_thread::sleep_for(kHeard);
+    const double seconds = std::chrono::duration<double>(SteadyClock::now() - start).count();
+    const auto playerUse = bench_fixtures::ProcessorUseOf(player) - playerBefore;
+    const auto serverUse = bench_fixtures::ProcessorUseOf(server) - serverBefore;
+    state.counters[prefix + "cpu_percent"] = playerUse.nanoseconds / 1e7 / seconds;
+    state.counters[prefix + "wakeups_per_s"] = playerUse.runs / seconds;
+    state.counters[prefix + "server_cpu_percent"] = serverUse.nanoseconds / 1e7 / seconds;
+}
+
+void Player_Pulse10s(benchmark::State& state) {
+    const bench_fixtures::PrivatePulse pulse;
+    if (!pulse.Running())
+        return state.SkipWithError(("skipped: " + pulse.Why()).c_str());
+    BenchFolder runtime, config, music;
+    ::chmod(runtime.path().c_str(), 0700);
+    const ScopedVariable server("PULSE_SERVER", pulse.Address());
+    const ScopedVariable windows("XDG_RUNTIME_DIR", runtime.path());
+    const ScopedVariable registry("XDG_CONFIG_HOME", config.path());
+    const std::string track =
+        music.write("heard.mp3", player_fixtures::MakeSineMp3({.seconds = 14, .kbps = 128}));
+    for (auto _ : state) {
+        const pid_t player = player_fixtures::SpawnPlayer(
+            ORBALON_PLAYER_PROGRAM, {"--output", "pulse", track}, runtime.path() + "/player.log");
+        TWinAmpControl winAmp;
+        if (!SpinUntil([&] { return winAmp.GoFindWinAmp() && winAmp.GetPlayingTime() > 0; })) {
+            bench_fixtures::Stop(player);
+            return state.SkipWithError("orbalon-player did not play through PulseAudio");
+        }
+        std::this_thread::sleep_for(kSettle);
+        NoteHeardUse(state, "", player, pulse.Pid());
+        winAmp.CloseWinAmp();
+        ::waitpid(player, nullptr, 0);
+
+        const pid_t peer = bench_fixtures::Spawn({"mpg123", "-q", "-o", "pulse", track},
+                                                 runtime.path() + "/mpg123.log");
+        if (peer <= 0)
+            return state.SkipWithError("skipped: mpg123 could not be started");
+        std::this_thread::sleep_for(kSettle);
+        NoteHeardUse(state, "mpg123_", peer, pulse.Pid());
+        bench_fixtures::Stop(peer);
+    }
+}
+BENCHMARK(Player_Pulse10s)->Iterations(1)->Repetitions(1)->Unit(benchmark::kSecond);
 
 } // namespace
 } // namespace orbalon

@@ -1,6 +1,8 @@
 // The album view on a share that answers every request 2 ms late: the tags read in parallel
-// against the same reading one file after the other. Each benchmark mounts its own view and
-// counts the requests of one album view (on average, the first look included).
+// against the same reading one file after the other, and the very first look at the album on a
+// freshly mounted share whose names are looked up one after the other. Each benchmark mounts its
+// own view and gives the requests of one album view by kind, from which the report works out
+// the fastest any reader could be with the same requests.
 
 #include "AlbumFixtures.h"
 #include "LatencyView.h"
@@ -8,6 +10,7 @@
 #include "support/TempDir.h"
 
 #include <benchmark/benchmark.h>
+#include <chrono>
 
 using namespace orbalon;
 using bench_fixtures::LatencyView;
@@ -31,26 +34,35 @@ const testing_support::TempDir& LocalAlbum() {
     return dir;
 }
 
+AlbumRequest RequestOn(const LatencyView& view) {
+    return {view.Path() + "/" + kAlbum + "/", kAlbum, "Тексты", kShownSide, kShownSide};
+}
+
+// Shows the album; false when it did not show all its tracks.
+bool ShowAlbum(const AlbumRequest& request, TagReading reading) {
+    const AlbumReading album = ReadAlbum(request, reading);
+    benchmark::DoNotOptimize(album.cover);
+    return album.tracks.size() == kTracks;
+}
+
+void NoteRequests(benchmark::State& state, const std::map<std::string, double>& counts,
+                  double views) {
+    for (const auto& [kind, count] : counts)
+        state.counters[kind] = count / views;
+    state.counters["delay_ms"] = kDelayMs;
+}
+
 void AlbumViewOnShare(benchmark::State& state, TagReading reading) {
     LatencyView view(LocalAlbum().path(), kDelayMs);
-    if (!view.Mounted()) {
-        state.SkipWithError(("skipped: " + view.Why()).c_str());
-        return;
-    }
-    const AlbumRequest request{view.Path() + "/" + kAlbum + "/", kAlbum, "Тексты", kShownSide,
-                               kShownSide};
-    // The kernel looks each new name of a FUSE folder up one after the other whatever the reader
-    // does; a share browsed before knows them, as the start-up's second look does.
-    std::size_t shown = ReadAlbum(request, reading).tracks.size();
-    for (auto _ : state) {
-        const AlbumReading album = ReadAlbum(request, reading);
-        shown = album.tracks.size();
-        benchmark::DoNotOptimize(album.cover);
-    }
-    const auto views = static_cast<double>(state.iterations() + 1);
-    for (const auto& [kind, count] : view.Unmount())
-        state.counters[kind] = count / views;
-    if (shown != kTracks)
+    if (!view.Mounted())
+        return state.SkipWithError(("skipped: " + view.Why()).c_str());
+    const AlbumRequest request = RequestOn(view);
+    // The first look is the next benchmark's; here the share has been browsed before.
+    bool shown = ShowAlbum(request, reading);
+    for (auto _ : state)
+        shown = ShowAlbum(request, reading) && shown;
+    NoteRequests(state, view.Unmount(), static_cast<double>(state.iterations() + 1));
+    if (!shown)
         state.SkipWithError("the album did not show its 255 tracks");
 }
 
@@ -61,7 +73,32 @@ void AlbumView_255_ShareSerial(benchmark::State& state) {
     AlbumViewOnShare(state, TagReading::OneByOne);
 }
 
+// Each view a fresh mount, whose every name the kernel has yet to look up, one after the other.
+void AlbumView_255_ShareFirstLook(benchmark::State& state) {
+    std::map<std::string, double> counts;
+    bool shown = true;
+    for (auto _ : state) {
+        LatencyView view(LocalAlbum().path(), kDelayMs, LatencyView::Lookups::Serial);
+        if (!view.Mounted())
+            return state.SkipWithError(("skipped: " + view.Why()).c_str());
+        const AlbumRequest request = RequestOn(view);
+        const auto start = std::chrono::steady_clock::now();
+        shown = ShowAlbum(request, TagReading::Parallel) && shown;
+        state.SetIterationTime(
+            std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
+        for (const auto& [kind, count] : view.Unmount())
+            counts[kind] += count;
+    }
+    NoteRequests(state, counts, static_cast<double>(state.iterations()));
+    if (!shown)
+        state.SkipWithError("the album did not show its 255 tracks");
+}
+
 } // namespace
 
 BENCHMARK(AlbumView_255_Share)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(AlbumView_255_ShareSerial)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(AlbumView_255_ShareFirstLook)
+    ->Unit(benchmark::kMillisecond)
+    ->UseManualTime()
+    ->Iterations(3);

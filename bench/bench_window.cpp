@@ -1,6 +1,6 @@
 // The window end to end on the offscreen platform: showing an album of 255 tagged tracks with its
-// cover (as most albums have it, and a 3000 x 3000 one), and the whole start-up over a collection
-// of 1,000 artists and a full texts.dat.
+// cover (as most albums have it, and a 3000 x 3000 one), albums of 1,000 and 20,000 tracks, and
+// the whole start-up over a collection of 1,000 artists and a full texts.dat.
 
 #include "AlbumFixtures.h"
 #include "app/Main.h"
@@ -52,22 +52,28 @@ struct Collection {
     }
 };
 
-void AlbumViewWithCover(benchmark::State& state, const std::string& cover) {
-    EnsureApplication();
-    Collection c;
-    const std::string album = "mp3/Исполнитель/Альбомы/1999 - Альбом/";
-    for (int track = 1; track <= 255; ++track)
-        c.program.write(album + std::to_string(track) + ".mp3",
-                        bench_fixtures::AlbumTrackFile(track, 255));
-    c.program.write(album + "1999 - Альбом.jpg", cover);
+constexpr const char* kAlbum = "mp3/Исполнитель/Альбомы/1999 - Альбом/";
+
+// Shows the album the collection holds, again and again, as choosing it in the album box does.
+void ShowAlbum(benchmark::State& state, const Collection& c, int trackCount) {
     TForm1 form(c.services, c.Folders()); // shows the album once: a warm cache
     TForm1Probe probe(form);
     for (auto _ : state) {
         probe.AlbumBoxChange();
         benchmark::DoNotOptimize(probe.TracksList->count());
     }
-    if (probe.TracksList->count() != 255)
-        state.SkipWithError("the album did not show its 255 tracks");
+    if (probe.TracksList->count() != trackCount)
+        state.SkipWithError("the album did not show all its tracks");
+}
+
+void AlbumViewWithCover(benchmark::State& state, const std::string& cover) {
+    EnsureApplication();
+    Collection c;
+    for (int track = 1; track <= 255; ++track)
+        c.program.write(kAlbum + std::to_string(track) + ".mp3",
+                        bench_fixtures::AlbumTrackFile(track, 255));
+    c.program.write(std::string(kAlbum) + "1999 - Альбом.jpg", cover);
+    ShowAlbum(state, c, 255);
 }
 
 void AlbumView_255(benchmark::State& state) {
@@ -77,6 +83,24 @@ void AlbumView_255(benchmark::State& state) {
 // The tags are read while the cover decodes: about the time of the decode alone.
 void AlbumView_255_3000pxCover(benchmark::State& state) {
     AlbumViewWithCover(state, bench_fixtures::BigCover());
+}
+
+// A huge album, as a folder of a whole discography or a radio recording gives: the track numbers
+// run from 1 to 255 again and again.
+void HugeAlbumView(benchmark::State& state, int trackCount) {
+    EnsureApplication();
+    Collection c;
+    for (int i = 0; i < trackCount; ++i)
+        c.program.write(kAlbum + std::to_string(i) + ".mp3",
+                        bench_fixtures::SmallTrackFile(1 + i % 255, 255));
+    ShowAlbum(state, c, trackCount);
+}
+
+void AlbumView_1000(benchmark::State& state) {
+    HugeAlbumView(state, 1000);
+}
+void AlbumView_20000(benchmark::State& state) {
+    HugeAlbumView(state, 20000);
 }
 
 void FormCreate_1000Artists(benchmark::State& state) {
@@ -101,4 +125,6 @@ void FormCreate_1000Artists(benchmark::State& state) {
 
 BENCHMARK(AlbumView_255)->Unit(benchmark::kMillisecond);
 BENCHMARK(AlbumView_255_3000pxCover)->Unit(benchmark::kMillisecond);
+BENCHMARK(AlbumView_1000)->Unit(benchmark::kMillisecond);
+BENCHMARK(AlbumView_20000)->Unit(benchmark::kMillisecond);
 BENCHMARK(FormCreate_1000Artists)->Unit(benchmark::kMillisecond);

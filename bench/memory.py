@@ -1,6 +1,6 @@
 """Resident memory of the two programs, as the benchmark report shows it:
 orbalon after it has opened an album of 255 tagged tracks, orbalon-player while it plays.
-Usage: memory.py BUILD_FOLDER   (prints tab-separated lines: what, value, goal)"""
+Usage: memory.py BUILD_FOLDER   (prints tab-separated lines: what, value, goal, pass or FAIL)"""
 import os
 import shutil
 import subprocess
@@ -26,6 +26,10 @@ def track(number):
     audio = header * (100 * 1024 // len(header))
     v1 = b"TAG" + title.ljust(30, b"\0") + b"\0" * 94 + bytes([0, number, 0])
     return tag + audio + v1
+
+
+def verdict(met):
+    return "pass" if met else "FAIL"
 
 
 def lay_album(collection, folder):
@@ -72,10 +76,12 @@ def main():
         shutil.copy(os.path.join(build, "orbalon"), program)
         env = private_env(work, QT_QPA_PLATFORM="offscreen")
         window = measure([os.path.join(program, "orbalon")], env, 3)
-        print(f"orbalon, album of 255 tracks open\t{window / 1024:.1f} MB\tunder 80 MB")
+        print(f"orbalon, album of 255 tracks open\t{window / 1024:.1f} MB\tunder 80 MB\t"
+              + verdict(window < 80 * 1024))
         player = measure([os.path.join(build, "orbalon-player"), "--output", "null",
                           os.path.join(album, "001.mp3")], env, 2)
-        print(f"orbalon-player, playing\t{player / 1024:.1f} MB\tunder 20 MB")
+        print(f"orbalon-player, playing\t{player / 1024:.1f} MB\tunder 20 MB\t"
+              + verdict(player < 20 * 1024))
     finally:
         shutil.rmtree(work)
 

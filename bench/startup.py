@@ -2,7 +2,7 @@
 artist whose first album holds 255 tagged tracks, the collection on the local disk and on a
 latencyfs share that answers every request 2 ms late. Runs its own Xvfb and watches the screen's
 root window for the window to map.
-Usage: startup.py BUILD_FOLDER   (prints tab-separated lines: what, value, goal)"""
+Usage: startup.py BUILD_FOLDER   (prints tab-separated lines: what, value, goal, pass or FAIL)"""
 import os
 import select
 import shutil
@@ -13,10 +13,11 @@ import tempfile
 import time
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from memory import lay_album, private_env  # noqa: E402
+from memory import lay_album, private_env, verdict  # noqa: E402
 
 RUNS = 5
 DELAY_MS = 2
+LIMIT_MS = 300  # on the share, the first start after mounting too
 TIMEOUT = 30
 MIN_WINDOW_WIDTH = 500  # the main window; a message box is smaller
 
@@ -132,10 +133,12 @@ def main():
             return
         program = lay_program(work, build, os.path.join(mount, "mp3"), "share")
         first = seconds_to_window(program, env) * 1000
-        print(f"the same, 2 ms share, first start after mounting\t{first:.0f} ms\t")
+        print(f"the same, 2 ms share, first start after mounting\t{first:.0f} ms\t"
+              f"under {LIMIT_MS} ms\t" + verdict(first < LIMIT_MS))
         shared = median_ms(program, env)
         print(f"the same, 2 ms share\t{shared:.0f} ms ({shared / local:.1f}x local)\t"
-              "under 300 ms, at most 8x local")
+              f"under {LIMIT_MS} ms, at most 8x local\t"
+              + verdict(shared < LIMIT_MS and shared <= 8 * local))
     finally:
         if share is not None:
             subprocess.run(["fusermount3", "-u", mount])

@@ -5,7 +5,7 @@
 #include "metadata/EmbeddedContent.h"
 
 #include <algorithm>
-#include <thread>
+#include <future>
 #include <utility>
 
 namespace orbalon {
@@ -84,23 +84,31 @@ AlbumReading ReadAlbum(const AlbumRequest& request, TagReading reading,
     std::vector<TrackFile> files = ScanTrackFiles(album, request.rules);
     const bool maybeTracks = !files.empty();
     const std::size_t inFlight = reading == TagReading::Parallel ? kMaxTagReadsInFlight : 1;
+    AlbumReading result;
+    bool noFiles = false;
+    const auto readTracks = [&] {
+        const Tags tags = ReadTrackFileTags(album, files, readTag, inFlight);
+        noFiles = files.empty();
+        const FileYears years = TagYears(files, tags);
+        result.tracks = BuildTrackList(std::move(files), tags, request.rules);
+        result.firstTrackYear = FirstTrackYear(years, result.tracks);
+        result.lines = result.tracks.DisplayLines();
+    };
     SideReading side;
-    Tags tags;
     if (reading == TagReading::Parallel) {
-        std::jthread beside([&] { side = ReadBesideTags(request, album, maybeTracks); });
-        tags = ReadTrackFileTags(album, files, readTag, inFlight);
+        // A large cover takes longer to decode than all the tags take to read: it is decoded on
+        // this thread, which is already running, while a new one reads the tags and puts the
+        // tracks in order beside it.
+        auto tracks = std::async(std::launch::async, readTracks);
+        side = ReadBesideTags(request, album, maybeTracks);
+        tracks.get();
     } else {
-        tags = ReadTrackFileTags(album, files, readTag, inFlight);
+        readTracks();
         side = ReadBesideTags(request, album, maybeTracks);
     }
     // Every entry named like a track may have turned out to be no file.
-    if (files.empty())
+    if (noFiles)
         side.lyrics.reset();
-    AlbumReading result;
-    const FileYears years = TagYears(files, tags);
-    result.tracks = BuildTrackList(std::move(files), tags, request.rules);
-    result.firstTrackYear = FirstTrackYear(years, result.tracks);
-    result.lines = result.tracks.DisplayLines();
     TakeEmbeddedCover(request, album, result.tracks, side.cover);
     result.cover = std::move(side.cover.picture);
     result.coverFile = std::move(side.cover.file);
