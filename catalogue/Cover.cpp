@@ -27,7 +27,7 @@ constexpr std::size_t kMaxProbesInFlight = 16;
 struct OpenedPicture {
     std::string path;
     ReadOnlyFile file;
-    std::string bytes;
+    FileHead head;
     PictureSize size;
 };
 
@@ -48,26 +48,16 @@ std::vector<std::string> BestRankedPictures(const FolderListing& album, std::str
     return best;
 }
 
-// Reads on until the first end bytes of the file (fewer at its end) are in. Throws FileError.
-void ReadUpTo(OpenedPicture& picture, std::size_t end) {
-    const std::size_t have = picture.bytes.size();
-    end = static_cast<std::size_t>(std::min<std::uint64_t>(end, picture.file.size()));
-    if (end <= have)
-        return;
-    picture.bytes.resize(end);
-    picture.bytes.resize(have + picture.file.readAt(have, picture.bytes.data() + have, end - have));
-}
-
 // The size from the picture's header, reading further only while the header goes on; 0 x 0 when
 // it gives none. Throws FileError.
 PictureSize ReadSize(OpenedPicture& picture) {
     for (std::size_t want = kFirstHeadBytes;; want *= kHeadGrowth) {
-        ReadUpTo(picture, want);
-        const CoverHeader header = ReadCoverHeader(picture.bytes);
+        picture.head.ReadUpTo(picture.file, want);
+        const CoverHeader header = ReadCoverHeader(picture.head.bytes());
         if (header.outcome == CoverHeader::Outcome::Found)
             return header.size;
         const bool more = header.outcome == CoverHeader::Outcome::NeedMore &&
-                          picture.bytes.size() == want && want < kMaxHeadBytes;
+                          picture.head.bytes().size() == want && want < kMaxHeadBytes;
         if (!more)
             return {};
     }
@@ -79,7 +69,7 @@ std::optional<OpenedPicture> OpenPicture(std::string path, bool alone) {
     try {
         OpenedPicture picture{path, ReadOnlyFile(path), {}, {}};
         if (alone)
-            ReadUpTo(picture, kMaxCoverFileBytes);
+            picture.head.ReadUpTo(picture.file, kMaxCoverFileBytes);
         else
             picture.size = ReadSize(picture);
         return picture;
@@ -120,11 +110,11 @@ std::optional<OpenedPicture> OpenDesktopCover(const FolderListing& album, std::s
 
 std::optional<CoverPicture> DecodeWhole(OpenedPicture& picture, int width, int height) {
     try {
-        ReadUpTo(picture, kMaxCoverFileBytes);
+        picture.head.ReadUpTo(picture.file, kMaxCoverFileBytes);
     } catch (const FileError&) {
         return std::nullopt;
     }
-    return DecodeCoverBytes(picture.bytes, width, height);
+    return DecodeCoverBytes(picture.head.bytes(), width, height);
 }
 
 AlbumCover ReadDesktopCover(const FolderListing& album, std::string_view folder, int width,
@@ -153,10 +143,13 @@ std::optional<std::string> FindCoverFile(const FolderListing& album, std::string
 }
 
 std::optional<CoverPicture> LoadCover(const std::string& path, int width, int height) {
-    const auto bytes = ReadFileBytes(path, kMaxCoverFileBytes);
-    if (!bytes)
+    FileHead whole;
+    try {
+        whole.ReadUpTo(ReadOnlyFile(path), kMaxCoverFileBytes);
+    } catch (const FileError&) {
         return std::nullopt;
-    return DecodeCover(*bytes, width, height);
+    }
+    return DecodeCover(whole.bytes(), width, height);
 }
 
 std::optional<std::string> ChooseCoverFile(const FolderListing& album, std::string_view folder,

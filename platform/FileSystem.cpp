@@ -315,6 +315,17 @@ std::size_t ReadOnlyFile::readAt(std::uint64_t offset, void* buf, std::size_t co
     return done;
 }
 
+void FileHead::ReadUpTo(const ReadOnlyFile& file, std::size_t end) {
+    end = static_cast<std::size_t>(std::min<std::uint64_t>(end, file.size()));
+    if (end <= size_)
+        return;
+    std::unique_ptr<char[]> grown(new char[end]);
+    std::copy_n(data_.get(), size_, grown.get());
+    const std::size_t read = file.readAt(size_, grown.get() + size_, end - size_);
+    data_ = std::move(grown);
+    size_ += read;
+}
+
 std::optional<std::string> ReadFileBytes(std::string_view path, std::size_t maxBytes) {
     try {
         ReadOnlyFile file(path);

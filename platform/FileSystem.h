@@ -9,6 +9,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <stdexcept>
 #include <string>
@@ -128,6 +129,19 @@ public:
 private:
     UniqueFd fd_;
     std::uint64_t size_ = 0;
+};
+
+// The first bytes of a file, read in as wanted into storage that is never cleared first: a
+// picture of megabytes costs its read alone.
+class FileHead {
+public:
+    // Reads on until the first end bytes of the file (fewer at its end) are in. Throws FileError.
+    void ReadUpTo(const ReadOnlyFile& file, std::size_t end);
+    std::string_view bytes() const { return {data_.get(), size_}; }
+
+private:
+    std::unique_ptr<char[]> data_;
+    std::size_t size_ = 0;
 };
 
 // The whole file, at most maxBytes of it, or nothing when it cannot be opened or read.
