@@ -25,21 +25,28 @@ QPixmap ToPixmap(const CoverPicture& picture) {
     return QPixmap::fromImage(view.copy());
 }
 
-// Every entry unchecked, as the list is rebuilt.
+// Every entry unchecked, as the list is rebuilt. Each item is made apart from the list and then
+// appended: one made with the list as its parent is looked for among all the rows before it is
+// in them, which made a huge album's list quadratic.
 void FillTrackList(QListWidget& list, const std::vector<std::string>& lines) {
     for (const auto& line : lines) {
-        auto* item = new QListWidgetItem(FromUtf8(line), &list);
+        auto* item = new QListWidgetItem(FromUtf8(line));
         item->setFlags(item->flags() | Qt::ItemIsUserCheckable);
         item->setCheckState(Qt::Unchecked);
+        list.addItem(item);
     }
 }
 
-QString JoinLines(const std::vector<std::string>& lines) {
-    QStringList joined;
-    joined.reserve(static_cast<qsizetype>(lines.size()));
+QStringList FromUtf8Lines(const std::vector<std::string>& lines) {
+    QStringList texts;
+    texts.reserve(static_cast<qsizetype>(lines.size()));
     for (const auto& line : lines)
-        joined.append(FromUtf8(line));
-    return joined.join('\n');
+        texts.append(FromUtf8(line));
+    return texts;
+}
+
+QString JoinLines(const std::vector<std::string>& lines) {
+    return FromUtf8Lines(lines).join('\n');
 }
 
 void SetCaption(QLabel* label, const std::string& text) {
@@ -82,8 +89,7 @@ void TForm1::Render(const WindowView& view) {
 }
 
 void TForm1::RenderArtists(const ArtistsPart& artists) {
-    for (const std::string& entry : artists.entries)
-        MainBox->addItem(FromUtf8(entry));
+    MainBox->addItems(FromUtf8Lines(artists.entries));
     if (!artists.entries.empty()) {
         MainBox->setCurrentIndex(0);
         return;
@@ -98,8 +104,7 @@ void TForm1::RenderArtists(const ArtistsPart& artists) {
 
 void TForm1::RenderAlbums(const AlbumsPart& albums) {
     AlbumBox->clear();
-    for (const std::string& entry : albums.entries)
-        AlbumBox->addItem(FromUtf8(entry));
+    AlbumBox->addItems(FromUtf8Lines(albums.entries));
     for (TDM_Button* button : {DM_Button1, DM_Button2, DM_Button3})
         button->setVisible(albums.mediaButtons);
     AlbumBox->setCurrentIndex(AlbumBox->count() > 0 ? 0 : -1);
