@@ -8,7 +8,7 @@ namespace orbalon {
 std::optional<TrackTag> ReadTrackTagUnder(const std::string& path, CollectionRules rules) {
     try {
         const ReadOnlyFile file(path);
-        const auto fields = ReadTrackFields(file, rules);
+        const auto fields = ReadTrackFields(file, rules, FieldScope::NumberTitleYear);
         if (!fields)
             return std::nullopt;
         return TrackTag{fields->number, fields->title, fields->year};

@@ -46,12 +46,22 @@ constexpr std::array<std::string_view, WantedCount> WantedFrameIdsV22{
 // The raw contents of the wanted frames, in WantedFrameIds order; empty when absent.
 using FrameTexts = std::array<std::string, WantedCount>;
 
-int WantedPosition(std::string_view frameId, CollectionRules rules) {
+// The field a frame fills: each of the first seven its own, every date the year.
+unsigned FieldOf(WantedFrame frame) {
+    return 1u << std::min<unsigned>(frame, Year);
+}
+
+// Where the frame stands among the wanted ones; -1 when the rules do not read it or its field is
+// not asked for.
+int WantedPosition(std::string_view frameId, CollectionRules rules, unsigned fields) {
     const auto& ids = frameId.size() == 3 ? WantedFrameIdsV22 : WantedFrameIds;
     const auto end = ids.begin() + (rules == CollectionRules::Classic ? kClassicWantedCount
                                                                       : kDesktopWantedCount);
     const auto it = std::find(ids.begin(), end, frameId);
-    return it == end ? -1 : static_cast<int>(it - ids.begin());
+    if (it == end)
+        return -1;
+    const auto position = static_cast<int>(it - ids.begin());
+    return (FieldOf(static_cast<WantedFrame>(position)) & fields) != 0 ? position : -1;
 }
 
 // A comment frame's content: encoding byte, a three-letter language, a description ending in
@@ -88,33 +98,43 @@ std::string FirstYearText(const FrameTexts& texts, CollectionRules rules) {
     return {};
 }
 
-void FillFields(TID3v2& tag, const FrameTexts& texts, CollectionRules rules) {
-    tag.TitleText = id3v2::FrameText(texts[Title], rules);
-    tag.ArtistText = id3v2::FrameText(texts[Artist], rules);
-    tag.AlbumText = id3v2::FrameText(texts[Album], rules);
-    tag.TrackNo = TrackNumberOf(id3v2::FrameText(texts[Track], rules));
-    tag.YearText = FirstYearText(texts, rules);
-    tag.GenreText = StripGenreReference(id3v2::FrameText(texts[Genre], rules));
-    tag.CommentText = CommentFrameText(texts[Comment]);
+// Only the fields asked for are decoded: the album view's read wants three of the seven.
+void FillFields(TID3v2& tag, const FrameTexts& texts, CollectionRules rules, unsigned fields) {
+    const auto text = [&](WantedFrame frame) {
+        return (fields & FieldOf(frame)) != 0 ? id3v2::FrameText(texts[frame], rules)
+                                              : std::string();
+    };
+    tag.TitleText = text(Title);
+    tag.ArtistText = text(Artist);
+    tag.AlbumText = text(Album);
+    tag.TrackNo = TrackNumberOf(text(Track));
+    if ((fields & TID3v2::YearField) != 0)
+        tag.YearText = FirstYearText(texts, rules);
+    if ((fields & TID3v2::GenreField) != 0)
+        tag.GenreText = StripGenreReference(text(Genre));
+    if ((fields & TID3v2::CommentField) != 0)
+        tag.CommentText = CommentFrameText(texts[Comment]);
 }
 
 // A later frame of an id replaces an earlier one.
-FrameTexts CollectFrames(ByteSource& bytes, const id3v2::TagHeader& header, CollectionRules rules) {
+FrameTexts CollectFrames(ByteSource& bytes, const id3v2::TagHeader& header, CollectionRules rules,
+                         unsigned fields) {
     FrameTexts texts;
     id3v2::WalkFrames(
         bytes, header, rules,
-        [rules](std::string_view id, std::uint32_t) {
-            return WantedPosition(id, rules) >= 0 ? kTextBufferBytes : 0;
+        [rules, fields](std::string_view id, std::uint32_t) {
+            return WantedPosition(id, rules, fields) >= 0 ? kTextBufferBytes : 0;
         },
-        [&texts, rules](std::string_view id, std::span<const std::uint8_t> content) {
-            texts[static_cast<std::size_t>(WantedPosition(id, rules))].assign(AsChars(content));
+        [&texts, rules, fields](std::string_view id, std::span<const std::uint8_t> content) {
+            texts[static_cast<std::size_t>(WantedPosition(id, rules, fields))].assign(
+                AsChars(content));
         });
     return texts;
 }
 
 } // namespace
 
-bool TID3v2::LoadFromSource(ByteSource& bytes, CollectionRules rules) {
+bool TID3v2::LoadFromSource(ByteSource& bytes, CollectionRules rules, unsigned fields) {
     *this = TID3v2{};
     if (bytes.View(0, id3v2::kHeaderBytes).size() < id3v2::kHeaderBytes)
         return false;
@@ -125,7 +145,7 @@ bool TID3v2::LoadFromSource(ByteSource& bytes, CollectionRules rules) {
     MajorVersion = header->majorVersion;
     TagSize = header->totalSize;
     if (id3v2::ReadsVersion(MajorVersion, rules) && TagSize != 0)
-        FillFields(*this, CollectFrames(bytes, *header, rules), rules);
+        FillFields(*this, CollectFrames(bytes, *header, rules, fields), rules, fields);
     return true;
 }
 

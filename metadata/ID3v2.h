@@ -28,6 +28,18 @@ public:
     // Under the desktop rules the first of TYER, TDRC, TDRL, TORY and TDOR (a date as written).
     std::string YearText, GenreText, CommentText;
 
+    // The texts a load fills, as a set of bits: the others stay empty, their frames unread.
+    enum Field : unsigned {
+        TitleField = 1u << 0,
+        ArtistField = 1u << 1,
+        AlbumField = 1u << 2,
+        TrackField = 1u << 3,
+        YearField = 1u << 4,
+        GenreField = 1u << 5,
+        CommentField = 1u << 6,
+        AllFields = (1u << 7) - 1
+    };
+
     // True when the file's first 10 bytes could be read, tag or not; false when the file cannot
     // be opened or read, or is shorter than 10 bytes. Never throws for a file's sake: the outcome
     // is in the fields, which describe this file only.
@@ -38,9 +50,9 @@ public:
     // The same over a file's bytes held in memory.
     bool LoadFromBytes(std::span<const std::uint8_t> file,
                        CollectionRules rules = CollectionRules::Classic);
-    // The same over the bytes of a source another reader shares. Throws FileError when its
-    // first 10 bytes cannot be read.
-    bool LoadFromSource(ByteSource& bytes, CollectionRules rules);
+    // The same over the bytes of a source another reader shares, filling only the fields asked
+    // for. Throws FileError when its first 10 bytes cannot be read.
+    bool LoadFromSource(ByteSource& bytes, CollectionRules rules, unsigned fields = AllFields);
 };
 
 } // namespace orbalon

@@ -42,11 +42,21 @@ int FieldPosition(std::string_view name) {
     return it == kVorbisNames.end() ? -1 : static_cast<int>(it - kVorbisNames.begin());
 }
 
+bool WantsArtistAndAlbum(FieldScope scope) {
+    return scope == FieldScope::Whole;
+}
+
+bool Wanted(int position, FieldScope scope) {
+    return position >= 0 &&
+           (WantsArtistAndAlbum(scope) || (position != Artist && position != Album));
+}
+
 // A name given more than once counts with its first value.
-TrackFields FieldsOfComments(std::span<const std::uint8_t> block) {
+TrackFields FieldsOfComments(std::span<const std::uint8_t> block, FieldScope scope) {
     std::array<std::optional<std::string>, FieldCount> values;
-    for (auto& comment : ReadVorbisComments(
-             block, [](std::string_view name) { return FieldPosition(name) >= 0; })) {
+    for (auto& comment : ReadVorbisComments(block, [scope](std::string_view name) {
+             return Wanted(FieldPosition(name), scope);
+         })) {
         auto& value = values[static_cast<std::size_t>(FieldPosition(comment.name))];
         if (!value)
             value = DecodeText(Trim(comment.value));
@@ -59,28 +69,28 @@ TrackFields FieldsOfComments(std::span<const std::uint8_t> block) {
     return fields;
 }
 
-std::optional<TrackFields> FlacFields(ByteSource& bytes) {
+std::optional<TrackFields> FlacFields(ByteSource& bytes, FieldScope scope) {
     std::optional<TrackFields> fields;
     flac::WalkBlocks(
         bytes,
         [](std::uint8_t type, std::uint32_t) {
             return type == flac::VorbisComment ? kMaxCommentBytes : 0;
         },
-        [&fields](std::uint8_t, std::span<const std::uint8_t> block) {
-            fields = FieldsOfComments(block);
+        [&fields, scope](std::uint8_t, std::span<const std::uint8_t> block) {
+            fields = FieldsOfComments(block, scope);
             return false;
         });
     return fields;
 }
 
-std::optional<TrackFields> OggFields(ByteSource& bytes) {
+std::optional<TrackFields> OggFields(ByteSource& bytes, FieldScope scope) {
     const auto headers = ogg::ReadHeaders(bytes, kMaxCommentBytes);
     if (!headers)
         return std::nullopt;
-    return FieldsOfComments(headers->comments);
+    return FieldsOfComments(headers->comments, scope);
 }
 
-std::optional<TrackFields> Id3v1Fields(ByteSource& bytes, CollectionRules rules) {
+std::optional<TrackFields> Id3v1Fields(ByteSource& bytes, CollectionRules rules, FieldScope scope) {
     if (bytes.Size() < Tmp3Tag::kBlockSize)
         return std::nullopt;
     const auto block = bytes.View(bytes.Size() - Tmp3Tag::kBlockSize, Tmp3Tag::kBlockSize);
@@ -88,21 +98,34 @@ std::optional<TrackFields> Id3v1Fields(ByteSource& bytes, CollectionRules rules)
     tag.ParseTagBlock(block.data(), static_cast<std::int32_t>(block.size()));
     if (!tag.TagPresent())
         return std::nullopt;
-    TrackFields fields{tag.Track(), tag.Title(), tag.Artist(), tag.Album(), {}};
+    TrackFields fields{tag.Track(), tag.Title(), {}, {}, {}};
+    if (WantsArtistAndAlbum(scope)) {
+        fields.artist = tag.Artist();
+        fields.album = tag.Album();
+    }
     if (rules == CollectionRules::Desktop)
         fields.year = YearOf(tag.Year());
     return fields;
 }
 
-std::optional<TrackFields> Mp3Fields(ByteSource& bytes, CollectionRules rules) {
+unsigned Id3v2FieldsFor(CollectionRules rules, FieldScope scope) {
+    unsigned fields = TID3v2::TitleField | TID3v2::TrackField;
+    if (WantsArtistAndAlbum(scope))
+        fields |= TID3v2::ArtistField | TID3v2::AlbumField;
+    if (rules == CollectionRules::Desktop)
+        fields |= TID3v2::YearField;
+    return fields;
+}
+
+std::optional<TrackFields> Mp3Fields(ByteSource& bytes, CollectionRules rules, FieldScope scope) {
     TID3v2 id3v2;
     try {
-        id3v2.LoadFromSource(bytes, rules);
+        id3v2.LoadFromSource(bytes, rules, Id3v2FieldsFor(rules, scope));
     } catch (const FileError&) {
         id3v2 = TID3v2{};
     }
     if (!id3v2.TagFound)
-        return Id3v1Fields(bytes, rules);
+        return Id3v1Fields(bytes, rules, scope);
     TrackFields fields{id3v2.TrackNo, id3v2.TitleText, id3v2.ArtistText, id3v2.AlbumText, {}};
     if (rules == CollectionRules::Desktop)
         fields.year = YearOf(id3v2.YearText);
@@ -111,21 +134,23 @@ std::optional<TrackFields> Mp3Fields(ByteSource& bytes, CollectionRules rules) {
 
 } // namespace
 
-std::optional<TrackFields> ReadTrackFieldsFromBytes(ByteSource& bytes, CollectionRules rules) {
+std::optional<TrackFields> ReadTrackFieldsFromBytes(ByteSource& bytes, CollectionRules rules,
+                                                    FieldScope scope) {
     try {
         if (rules == CollectionRules::Desktop && flac::IsFlac(bytes))
-            return FlacFields(bytes);
+            return FlacFields(bytes, scope);
         if (rules == CollectionRules::Desktop && ogg::IsOgg(bytes))
-            return OggFields(bytes);
-        return Mp3Fields(bytes, rules);
+            return OggFields(bytes, scope);
+        return Mp3Fields(bytes, rules, scope);
     } catch (const FileError&) {
         return std::nullopt;
     }
 }
 
-std::optional<TrackFields> ReadTrackFields(const ReadOnlyFile& file, CollectionRules rules) {
+std::optional<TrackFields> ReadTrackFields(const ReadOnlyFile& file, CollectionRules rules,
+                                           FieldScope scope) {
     FileBytes bytes(file);
-    return ReadTrackFieldsFromBytes(bytes, rules);
+    return ReadTrackFieldsFromBytes(bytes, rules, scope);
 }
 
 } // namespace orbalon

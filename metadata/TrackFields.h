@@ -29,11 +29,17 @@ struct TrackFields {
     std::string year;
 };
 
+// What a read fills. The album view lists the number, the title and the year alone: its read
+// leaves the artist and the album empty and spares their decoding.
+enum class FieldScope { Whole, NumberTitleYear };
+
 // Nothing when the file has no tag to go by. Never throws: a file that cannot be read past its
 // opening is taken as untagged.
-std::optional<TrackFields> ReadTrackFields(const ReadOnlyFile& file, CollectionRules rules);
+std::optional<TrackFields> ReadTrackFields(const ReadOnlyFile& file, CollectionRules rules,
+                                           FieldScope scope = FieldScope::Whole);
 
 // The same over bytes in memory.
-std::optional<TrackFields> ReadTrackFieldsFromBytes(ByteSource& bytes, CollectionRules rules);
+std::optional<TrackFields> ReadTrackFieldsFromBytes(ByteSource& bytes, CollectionRules rules,
+                                                    FieldScope scope = FieldScope::Whole);
 
 } // namespace orbalon
