@@ -59,9 +59,10 @@ std::string Utf16Be(std::u16string_view text) {
 
 const std::string kAudio = Mpeg1Layer3Header() + std::string(400, '\0');
 
-std::optional<TrackFields> Fields(const std::string& file, CollectionRules rules) {
+std::optional<TrackFields> Fields(const std::string& file, CollectionRules rules,
+                                  FieldScope scope = FieldScope::Whole) {
     MemoryBytes bytes(Bytes(file));
-    return ReadTrackFieldsFromBytes(bytes, rules);
+    return ReadTrackFieldsFromBytes(bytes, rules, scope);
 }
 
 std::string Describe(const std::optional<TrackFields>& f) {
@@ -69,6 +70,16 @@ std::string Describe(const std::optional<TrackFields>& f) {
         return "untagged";
     return std::to_string(f->number) + "|" + f->title + "|" + f->artist + "|" + f->album + "|" +
            f->year;
+}
+
+// The album view's read: the whole read's number, title and year, nothing else.
+void ExpectAlbumViewFields(const std::string& file, CollectionRules rules, const char* what) {
+    auto whole = Fields(file, rules);
+    if (whole) {
+        whole->artist.clear();
+        whole->album.clear();
+    }
+    EXPECT_EQ(Describe(Fields(file, rules, FieldScope::NumberTitleYear)), Describe(whole)) << what;
 }
 
 struct FieldsCase {
@@ -82,6 +93,8 @@ void ExpectFields(const std::vector<FieldsCase>& cases) {
     for (const auto& c : cases) {
         EXPECT_EQ(Describe(Fields(c.file, CollectionRules::Desktop)), c.desktop) << c.what;
         EXPECT_EQ(Describe(Fields(c.file, CollectionRules::Classic)), c.classic) << c.what;
+        for (const auto rules : {CollectionRules::Desktop, CollectionRules::Classic})
+            ExpectAlbumViewFields(c.file, rules, c.what);
     }
 }
 
