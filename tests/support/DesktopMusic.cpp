@@ -7,13 +7,19 @@ namespace testing_support {
 
 namespace {
 
-// The maker's albums, one a line: artist, albums folder, entry, year, cover, then the number and
-// the title of each track.
+// The maker's albums, one a line: artist, albums folder, entry, year, cover, its colour, the
+// number of tracks the classic rules show ("-" when they show no such album), then the number
+// and the title of each track the desktop rules show, then of each the classic ones show.
 constexpr const char* kAlbumLines =
     "import json, sys\n"
     "for a in json.load(sys.stdin)['albums']:\n"
-    "    fields = [a['artist'], a['albumsFolder'], a['album'], a['year'] or '', a['cover'] or '']\n"
-    "    print('\\t'.join(fields + [text for track in a['tracks'] for text in track]))\n";
+    "    classic = a['classicTracks']\n"
+    "    fields = [a['artist'], a['albumsFolder'], a['album'], a['year'] or '', a['cover'] or '',\n"
+    "              a['coverColour'] or '', '-' if classic is None else str(len(classic))]\n"
+    "    tracks = a['tracks'] + (classic or [])\n"
+    "    print('\\t'.join(fields + [text for track in tracks for text in track]))\n";
+
+constexpr std::size_t kTrackFields = 7;
 
 Texts Fields(const std::string& line) {
     Texts fields;
@@ -21,6 +27,37 @@ Texts Fields(const std::string& line) {
     for (std::string field; std::getline(in, field, '\t');)
         fields.push_back(field);
     return fields;
+}
+
+ExpectedTracks TrackFields(const Texts& fields, std::size_t from, std::size_t to) {
+    ExpectedTracks tracks;
+    for (std::size_t i = from; i + 1 < to; i += 2) {
+        tracks.numbers.push_back(fields[i]);
+        tracks.titles.push_back(fields[i + 1]);
+    }
+    return tracks;
+}
+
+std::optional<ExpectedAlbum> AlbumOf(const Texts& fields) {
+    if (fields.size() < kTrackFields)
+        return std::nullopt;
+    const std::size_t classicTracks =
+        fields[6] == "-" ? 0 : static_cast<std::size_t>(std::stoul(fields[6]));
+    const std::size_t classicFrom = fields.size() - 2 * classicTracks;
+    if (classicFrom < kTrackFields)
+        return std::nullopt;
+    ExpectedTracks desktop = TrackFields(fields, kTrackFields, classicFrom);
+    ExpectedAlbum album{fields[1],
+                        fields[2],
+                        fields[3],
+                        fields[4],
+                        std::move(desktop.numbers),
+                        std::move(desktop.titles),
+                        fields[5],
+                        std::nullopt};
+    if (fields[6] != "-")
+        album.classic = TrackFields(fields, classicFrom, fields.size());
+    return album;
 }
 
 } // namespace
@@ -37,15 +74,11 @@ MakeDesktopMusic(const TempDir& dir) {
     std::map<std::string, std::vector<ExpectedAlbum>> albums;
     std::istringstream lines(testing_support::ReadWholeFile(dir / "albums.tsv"));
     for (std::string line; std::getline(lines, line);) {
-        const Texts fields = Fields(line + "\t");
-        if (fields.size() < 5)
+        const Texts fields = Fields(line);
+        std::optional<ExpectedAlbum> album = AlbumOf(fields);
+        if (!album)
             return std::nullopt;
-        ExpectedAlbum album{fields[1], fields[2], fields[3], fields[4], {}, {}};
-        for (std::size_t i = 5; i + 1 < fields.size(); i += 2) {
-            album.numbers.push_back(fields[i]);
-            album.titles.push_back(fields[i + 1]);
-        }
-        albums[fields[0]].push_back(std::move(album));
+        albums[fields[0]].push_back(std::move(*album));
     }
     if (albums.empty())
         return std::nullopt;
