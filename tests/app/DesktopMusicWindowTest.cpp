@@ -89,11 +89,11 @@ bool SameColour(const QColor& shown, const QColor& painted) {
            std::abs(shown.blue() - painted.blue()) <= kJpegRounding;
 }
 
-// What the album part of the window shows, to tell whether a choice left it as it was.
+// What the album part of the window and its panels show, to tell whether a choice left them as
+// they were.
 struct AlbumView {
     Texts lines;
-    QString year;
-    QString number;
+    Texts captions; // the year, the lyrics, the track's title, number and stream facts
     qint64 cover;
     bool operator==(const AlbumView&) const = default;
 };
@@ -107,7 +107,20 @@ protected:
     TForm1Probe& OpenOver(const std::string& configIni, bool portable, bool collectionForRun) {
         program.write("config.ini", configIni);
         const std::string dir = program.path() + "/";
-        return OpenWindow({dir, dir, "mp3", collectionForRun ? Collection() : "", portable});
+        TForm1Probe& f =
+            OpenWindow({dir, dir, "mp3", collectionForRun ? Collection() : "", portable});
+        Settle();
+        return f;
+    }
+    // Picks the chooser's or the list's next (or previous) entry as the arrow key does, which
+    // reaches the window as the user's pick, and waits for what it reads.
+    void Pick(QWidget* control, Qt::Key key = Qt::Key_Down) {
+        QTest::keyClick(control, key);
+        Settle();
+    }
+    // With the reads on their threads, until the window has shown all they read.
+    void Settle() {
+        ASSERT_TRUE(QTest::qWaitFor([this] { return probe->session.session.Idle(); }));
     }
     std::string Collection() const { return music / "music"; }
 
@@ -119,8 +132,14 @@ protected:
     }
 
     AlbumView Shown() const {
-        return {Lines(*probe->TracksList), probe->YearLabel->text(),
-                probe->TrackNumberLabel->text(), probe->AlbumImage->pixmap().cacheKey()};
+        const TForm1Probe& f = *probe;
+        Texts captions;
+        for (const QString& caption :
+             {f.YearLabel->text(), f.TextMemo->toPlainText(), f.TrackNameLabel->text(),
+              f.TrackNumberLabel->text(), f.MPEGverLabel->text(), f.FrequencyLabel->text(),
+              f.BitRateLabel->text()})
+            captions.push_back(Text(caption));
+        return {Lines(*f.TracksList), captions, f.AlbumImage->pixmap().cacheKey()};
     }
 
     void ExpectAlbum(const ExpectedAlbum& album, const ExpectedTracks& tracks);
@@ -131,11 +150,6 @@ protected:
     TempDir music;
     std::optional<MadeMusic> made;
 };
-
-// Picks the next entry as the Down key does, which reaches the window as the user's pick.
-void PickNext(QWidget* chooser) {
-    QTest::keyClick(chooser, Qt::Key_Down);
-}
 
 void DesktopMusicWindow::ExpectCover(const ExpectedAlbum& album) {
     const QPixmap cover = probe->AlbumImage->pixmap();
@@ -155,7 +169,7 @@ void DesktopMusicWindow::ExpectEveryTrack(const ExpectedTracks& tracks) {
     for (std::size_t row = 0; row < tracks.numbers.size(); ++row) {
         SCOPED_TRACE(tracks.titles[row]);
         if (row > 0)
-            PickNext(list);
+            Pick(list);
         ASSERT_EQ(list->currentRow(), static_cast<int>(row));
         EXPECT_EQ(Text(probe->TrackNameLabel->text()), tracks.titles[row]);
         EXPECT_EQ(Text(probe->TrackNumberLabel->text()), TrackNumberText(tracks.numbers[row]));
@@ -178,7 +192,7 @@ void DesktopMusicWindow::ExpectEveryAlbumAsMade() {
     for (const auto& [artist, albums] : *made) {
         SCOPED_TRACE(artist);
         if (!std::exchange(first, false))
-            PickNext(probe->MainBox);
+            Pick(probe->MainBox);
         ASSERT_EQ(Text(probe->MainBox->currentText()), artist);
         Texts entries;
         for (const ExpectedAlbum& album : albums)
@@ -186,7 +200,7 @@ void DesktopMusicWindow::ExpectEveryAlbumAsMade() {
         ASSERT_EQ(Entries(*probe->AlbumBox), entries);
         for (std::size_t i = 0; i < albums.size(); ++i) {
             if (i > 0)
-                PickNext(probe->AlbumBox);
+                Pick(probe->AlbumBox);
             ExpectAlbum(albums[i], {albums[i].numbers, albums[i].titles});
         }
     }
@@ -198,6 +212,14 @@ constexpr const char* kNotMade =
 TEST_F(DesktopMusicWindow, TheDesktopRulesShowEveryAlbumOfBothLayoutsAsItsToolsMadeIt) {
     if (!made)
         GTEST_SKIP() << kNotMade;
+    OpenOver("[Options]\nCLASSIC=0\n", true, true);
+    ExpectEveryAlbumAsMade();
+}
+
+TEST_F(DesktopMusicWindow, TheDesktopRulesShowTheSameWithTheReadsOnTheirThreads) {
+    if (!made)
+        GTEST_SKIP() << kNotMade;
+    readsInFlight = kMaxReadsInFlight;
     OpenOver("[Options]\nCLASSIC=0\n", true, true);
     ExpectEveryAlbumAsMade();
 }
@@ -215,6 +237,12 @@ TEST_F(DesktopMusicWindow, TheClassicRulesShowTheAlbumsFolderArtistsMp3FilesAsBe
         GTEST_SKIP() << kNotMade;
     OpenOver("[Options]\nCLASSIC=1\n", true, true);
     ASSERT_EQ(Entries(*probe->MainBox), Artists());
+    // The first artist has no albums: the controls keep their design-time texts.
+    const AlbumView designed{{},
+                             {"Год выпуска:", "TextMemo", "TrackNameLabel", "Номер записи: 10",
+                              "MPEGverLabel", "FrequencyLabel", "BitRateLabel"},
+                             QPixmap().cacheKey()};
+    EXPECT_EQ(Shown(), designed);
     // Down the chooser and back up: an artist without albums leaves what the window showed.
     std::vector<std::string> down;
     for (const auto& [artist, albums] : *made)
@@ -226,7 +254,7 @@ TEST_F(DesktopMusicWindow, TheClassicRulesShowTheAlbumsFolderArtistsMp3FilesAsBe
         SCOPED_TRACE(artist);
         const AlbumView before = Shown();
         if (step > 0)
-            QTest::keyClick(probe->MainBox, step < down.size() ? Qt::Key_Down : Qt::Key_Up);
+            Pick(probe->MainBox, step < down.size() ? Qt::Key_Down : Qt::Key_Up);
         ASSERT_EQ(Text(probe->MainBox->currentText()), artist);
         std::vector<const ExpectedAlbum*> albums;
         Texts entries;
@@ -242,7 +270,7 @@ TEST_F(DesktopMusicWindow, TheClassicRulesShowTheAlbumsFolderArtistsMp3FilesAsBe
         }
         for (std::size_t i = 0; i < albums.size(); ++i) {
             if (i > 0)
-                PickNext(probe->AlbumBox);
+                Pick(probe->AlbumBox);
             ExpectAlbum(*albums[i], *albums[i]->classic);
         }
     }
