@@ -98,9 +98,24 @@ struct AlbumView {
     bool operator==(const AlbumView&) const = default;
 };
 
+// Why the folder is not all the maker makes: it leaves out the artists of a tool that is missing,
+// and a test of the whole folder skips, naming the tool.
+std::string NotMadeWhole(const std::optional<MadeMusic>& made, const TempDir& music) {
+    if (!made)
+        return "make-desktop-music.py could not make the folder (python3 or ImageMagick's convert)";
+    std::string missing;
+    for (const std::string& tool : testing_support::MissingDesktopTools(music))
+        missing += " " + tool;
+    return missing.empty() ? "" : "make-desktop-music.py found these tools missing:" + missing;
+}
+
 class DesktopMusicWindow : public WindowTest {
 protected:
     DesktopMusicWindow() : made(testing_support::MakeDesktopMusic(music)) {}
+    void SetUp() override {
+        if (const std::string notMade = NotMadeWhole(made, music); !notMade.empty())
+            GTEST_SKIP() << notMade;
+    }
 
     // The window of a program folder with this config.ini; the collection named for the run as
     // `orbalon DIR` names it, or left to the config.ini.
@@ -206,19 +221,12 @@ void DesktopMusicWindow::ExpectEveryAlbumAsMade() {
     }
 }
 
-constexpr const char* kNotMade =
-    "make-desktop-music.py could not make the folder (python3 or ImageMagick's convert)";
-
 TEST_F(DesktopMusicWindow, TheDesktopRulesShowEveryAlbumOfBothLayoutsAsItsToolsMadeIt) {
-    if (!made)
-        GTEST_SKIP() << kNotMade;
     OpenOver("[Options]\nCLASSIC=0\n", true, true);
     ExpectEveryAlbumAsMade();
 }
 
 TEST_F(DesktopMusicWindow, TheDesktopRulesShowTheSameWithTheReadsOnTheirThreads) {
-    if (!made)
-        GTEST_SKIP() << kNotMade;
     readsInFlight = kMaxReadsInFlight;
     OpenOver("[Options]\nCLASSIC=0\n", true, true);
     ExpectEveryAlbumAsMade();
@@ -226,15 +234,11 @@ TEST_F(DesktopMusicWindow, TheDesktopRulesShowTheSameWithTheReadsOnTheirThreads)
 
 // The installed program's default: no CLASSIC and no MUSIC key, the collection in MAIN.
 TEST_F(DesktopMusicWindow, TheInstalledProgramWithoutAlbumsFolderKeyShowsTheSame) {
-    if (!made)
-        GTEST_SKIP() << kNotMade;
     OpenOver("[Directories]\nMAIN=" + Collection() + "\n", false, false);
     ExpectEveryAlbumAsMade();
 }
 
 TEST_F(DesktopMusicWindow, TheClassicRulesShowTheAlbumsFolderArtistsMp3FilesAsBefore) {
-    if (!made)
-        GTEST_SKIP() << kNotMade;
     OpenOver("[Options]\nCLASSIC=1\n", true, true);
     ASSERT_EQ(Entries(*probe->MainBox), Artists());
     // The first artist has no albums: the controls keep their design-time texts.

@@ -7,12 +7,15 @@ namespace testing_support {
 
 namespace {
 
-// The maker's albums, one a line: artist, albums folder, entry, year, cover, its colour, the
-// number of tracks the classic rules show ("-" when they show no such album), then the number
-// and the title of each track the desktop rules show, then of each the classic ones show.
+// The maker's albums, one a line, and the tools it missed into the file named first: artist, albums
+// folder, entry, year, cover, its colour, the number of tracks the classic rules show ("-" when
+// they show no such album), then the number and the title of each track the desktop rules show,
+// then of each the classic ones show.
 constexpr const char* kAlbumLines =
     "import json, sys\n"
-    "for a in json.load(sys.stdin)['albums']:\n"
+    "made = json.load(sys.stdin)\n"
+    "open(sys.argv[1], 'w').write(''.join(tool + '\\n' for tool in made['missing']))\n"
+    "for a in made['albums']:\n"
     "    classic = a['classicTracks']\n"
     "    fields = [a['artist'], a['albumsFolder'], a['album'], a['year'] or '', a['cover'] or '',\n"
     "              a['coverColour'] or '', '-' if classic is None else str(len(classic))]\n"
@@ -68,7 +71,8 @@ MakeDesktopMusic(const TempDir& dir) {
     const std::string maker = ORBALON_SOURCE_DIR "/tests/support/make-desktop-music.py";
     // By its own first line, which names the system's Python with its Debian modules.
     const std::string command = "'" + maker + "' '" + dir / "music" + "' 2>/dev/null | python3 '" +
-                                dir / "lines.py" + "' > '" + dir / "albums.tsv" + "'";
+                                dir / "lines.py" + "' '" + dir / "missing.txt" + "' > '" +
+                                dir / "albums.tsv" + "'";
     if (std::system(command.c_str()) != 0)
         return std::nullopt;
     std::map<std::string, std::vector<ExpectedAlbum>> albums;
@@ -83,6 +87,14 @@ MakeDesktopMusic(const TempDir& dir) {
     if (albums.empty())
         return std::nullopt;
     return albums;
+}
+
+Texts MissingDesktopTools(const TempDir& dir) {
+    Texts tools;
+    std::istringstream lines(ReadWholeFile(dir / "missing.txt"));
+    for (std::string tool; std::getline(lines, tool);)
+        tools.push_back(tool);
+    return tools;
 }
 
 } // namespace testing_support

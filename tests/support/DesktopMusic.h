@@ -36,4 +36,7 @@ struct ExpectedAlbum {
 std::optional<std::map<std::string, std::vector<ExpectedAlbum>>>
 MakeDesktopMusic(const TempDir& dir);
 
+// The tools MakeDesktopMusic found missing, once it has run: their artists are left out.
+Texts MissingDesktopTools(const TempDir& dir);
+
 } // namespace testing_support
