@@ -295,7 +295,10 @@ void Session::AlbumChosen(std::size_t album) {
                          cover_.height,
                          TIni.Rules};
     reads_.Post([this, read, request = std::move(request), year = Albums.AlbumYears[album],
-                 run = AlbumReads(read)]() -> WorkerPool::Done {
+                 run = AlbumReads(read), shown = albumRead_]() -> WorkerPool::Done {
+        // An album passed over while its job waited is not even listed.
+        if (*shown != read)
+            return [] {};
         try {
             return [this, read, albumDir = request.albumDir, reading = ReadAlbum(request, run),
                     year]() mutable {

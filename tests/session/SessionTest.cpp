@@ -347,6 +347,66 @@ TEST_P(SessionReadsInFlight, ReadsForAnArtistNoLongerChosenAreDropped) {
     }
 }
 
+// Albums chosen one after the other while the read thread is held: only the last is shown, and
+// the one passed over brings back nothing.
+TEST_P(SessionReadsInFlight, AnAlbumPassedOverWhileItsReadsWaitedShowsNothing) {
+    Session& s = Open();
+    std::latch gate(1);
+    SessionProbe(s).Reads().Post([&gate] {
+        gate.wait();
+        return WorkerPool::Done([] {});
+    });
+    std::vector<WindowView> views;
+    views.push_back(s.ChooseAlbum({1, "Beta"}, {230, 230}));
+    views.push_back(s.ChooseAlbum({0, "Первый"}, {230, 230}));
+    gate.count_down();
+    arrivals.clear();
+    for (const WindowView& view : views)
+        Show(view);
+    EXPECT_EQ(screen, FirstAlbum());
+    for (const WindowView& arrival : arrivals) {
+        if (arrival.album) {
+            EXPECT_EQ(arrival.album->lines, FirstAlbum().tracks);
+        }
+    }
+}
+
+// A media-folder button looks at its folder on the read thread: while that thread is held (a
+// share that stops answering), the click returns with nothing shown and nothing opened; the
+// message, byte for byte, or the file manager comes once the look is back.
+TEST_P(SessionReadsInFlight, AMediaButtonLooksAtItsFolderOffTheWindowsThread) {
+    struct Case {
+        MediaFolder kind;
+        std::vector<std::string> messages;
+        std::size_t shellCalls;
+    };
+    Session& s = Open();
+    const std::string artist = program.path() + "/mp3/Ария";
+    const Case cases[] = {
+        {MediaFolder::Slides,
+         {"Папка с слайдами \"" + artist + "/" + SessionProbe(s).TIni.ImagesDir +
+          "\" не обнаружена."},
+         0},
+        {MediaFolder::Clips, {}, 1},
+    };
+    for (const Case& c : cases) {
+        boxes.messages.clear();
+        shell.calls.clear();
+        std::latch gate(1);
+        SessionProbe(s).Reads().Post([&gate] {
+            gate.wait();
+            return WorkerPool::Done([] {});
+        });
+        const WindowView view = s.OpenMedia(c.kind);
+        EXPECT_TRUE(boxes.messages.empty());
+        EXPECT_TRUE(shell.calls.empty());
+        gate.count_down();
+        Show(view);
+        EXPECT_EQ(boxes.messages, c.messages);
+        EXPECT_EQ(shell.calls.size(), c.shellCalls);
+    }
+}
+
 INSTANTIATE_TEST_SUITE_P(OneThread, SessionReadsInFlight, testing::Values(1));
 
 } // namespace
