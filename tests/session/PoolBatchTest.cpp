@@ -4,6 +4,8 @@
 
 #include "session/PoolBatch.h"
 
+#include "session/Waker.h"
+
 #include <algorithm>
 #include <atomic>
 #include <chrono>
@@ -20,28 +22,6 @@
 
 namespace orbalon {
 namespace {
-
-// Counts the pool's wake-ups and lets a test wait for a number of them.
-class Waker {
-public:
-    std::function<void()> Callback() {
-        return [this] {
-            const std::lock_guard lock(mutex_);
-            ++wakes_;
-            changed_.notify_all();
-        };
-    }
-    // False when they did not come within a generous bound (a hang, not a slow machine).
-    bool WaitFor(int wakes) {
-        std::unique_lock lock(mutex_);
-        return changed_.wait_for(lock, std::chrono::seconds(30), [&] { return wakes_ >= wakes; });
-    }
-
-private:
-    std::mutex mutex_;
-    std::condition_variable changed_;
-    int wakes_ = 0;
-};
 
 std::size_t ThreadsNow() {
     const auto tasks = std::filesystem::directory_iterator("/proc/self/task");
