@@ -299,7 +299,7 @@ void TForm1::BindEvents() {
                                                          {DM_Button3, MediaFolder::Others}};
     for (const auto& [button, kind] : media)
         connect(button, &TDM_Button::clicked, this,
-                Guarded([this, kind = kind] { session_.OpenMedia(kind); }));
+                Guarded([this, kind = kind] { Render(session_.OpenMedia(kind)); }));
     connect(Timer1, &QTimer::timeout, this, Guarded([this] { Timer1Timer(); }));
     connect(Timer2, &QTimer::timeout, this, Guarded([this] { Timer2Timer(); }));
     connect(ButtonsHintTimer, &QTimer::timeout, this, Guarded([this] { ButtonsHintTimerTimer(); }));

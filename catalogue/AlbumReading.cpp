@@ -5,7 +5,6 @@
 #include "metadata/EmbeddedContent.h"
 
 #include <algorithm>
-#include <future>
 #include <utility>
 
 namespace orbalon {
@@ -73,7 +72,7 @@ std::string FirstTrackYear(const FileYears& years, const TrackList& tracks) {
 
 } // namespace
 
-AlbumReading ReadAlbum(const AlbumRequest& request, TagReading reading,
+AlbumReading ReadAlbum(const AlbumRequest& request, const BatchRunner& run,
                        const TrackTagReader& givenReader) {
     const TrackTagReader readTag = givenReader ? givenReader : TrackTagReaderFor(request.rules);
     // A track's own open tells whether it is a file: the listing looks at no entry named like a
@@ -83,38 +82,42 @@ AlbumReading ReadAlbum(const AlbumRequest& request, TagReading reading,
     });
     std::vector<TrackFile> files = ScanTrackFiles(album, request.rules);
     const bool maybeTracks = !files.empty();
-    const std::size_t inFlight = reading == TagReading::Parallel ? kMaxTagReadsInFlight : 1;
-    AlbumReading result;
-    bool noFiles = false;
-    const auto readTracks = [&] {
-        const Tags tags = ReadTrackFileTags(album, files, readTag, inFlight);
-        noFiles = files.empty();
-        const FileYears years = TagYears(files, tags);
-        result.tracks = BuildTrackList(std::move(files), tags, request.rules);
-        result.firstTrackYear = FirstTrackYear(years, result.tracks);
-        result.lines = result.tracks.DisplayLines();
-    };
     SideReading side;
-    if (reading == TagReading::Parallel) {
-        // A large cover takes longer to decode than all the tags take to read: it is decoded on
-        // this thread, which is already running, while a new one reads the tags and puts the
-        // tracks in order beside it.
-        auto tracks = std::async(std::launch::async, readTracks);
-        side = ReadBesideTags(request, album, maybeTracks);
-        tracks.get();
-    } else {
-        readTracks();
-        side = ReadBesideTags(request, album, maybeTracks);
-    }
+    std::vector<TrackFileRead> reads(files.size());
+    // The cover and the lyrics folder first, so that their wait overlaps the tags'.
+    run(files.size() + 1, [&](std::size_t i) {
+        if (i == 0)
+            side = ReadBesideTags(request, album, maybeTracks);
+        else
+            reads[i - 1] = ReadTrackFile(album, files[i - 1], readTag);
+    });
+    const Tags tags = KeepTrackFiles(files, std::move(reads));
     // Every entry named like a track may have turned out to be no file.
-    if (noFiles)
+    if (files.empty())
         side.lyrics.reset();
+    AlbumReading result;
+    const FileYears years = TagYears(files, tags);
+    result.tracks = BuildTrackList(std::move(files), tags, request.rules);
+    result.firstTrackYear = FirstTrackYear(years, result.tracks);
+    result.lines = result.tracks.DisplayLines();
     TakeEmbeddedCover(request, album, result.tracks, side.cover);
     result.cover = std::move(side.cover.picture);
     result.coverFile = std::move(side.cover.file);
     result.lyrics = std::move(side.lyrics);
     result.album.emplace(std::move(album));
     return result;
+}
+
+AlbumReading ReadAlbum(const AlbumRequest& request, TagReading reading,
+                       const TrackTagReader& readTag) {
+    // In parallel the cover is read beside a full set of tag reads.
+    const std::size_t inFlight = reading == TagReading::Parallel ? kMaxTagReadsInFlight + 1 : 1;
+    return ReadAlbum(
+        request,
+        [inFlight](std::size_t count, const std::function<void(std::size_t)>& work) {
+            ForEachIndexInParallel(count, inFlight, work);
+        },
+        readTag);
 }
 
 } // namespace orbalon

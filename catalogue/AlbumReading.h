@@ -9,6 +9,7 @@
 #include "catalogue/TrackList.h"
 #include "catalogue/TrackTags.h"
 #include "platform/FileSystem.h"
+#include "util/Parallel.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -57,9 +58,14 @@ struct AlbumReading {
 
 // Lists the album folder once, opens each track once and its cover once; an entry the listing
 // gives no type for and named like a track is settled by its own open rather than a look first.
-// Blocks until all is read; the threads it reads on touch nothing but the files. readTag reads one
-// track's tag (none given: TrackTagReaderFor the request's rules) and must be safe to call from
-// several threads at once.
+// The tracks' reads and the cover's go to run as one batch; ReadAlbum blocks until the batch is
+// done and the embedded cover, if any, read, and an exception run throws ends it. The work handed
+// to run touches nothing but the files. readTag reads one track's tag (none given:
+// TrackTagReaderFor the request's rules) and must be safe to call from several threads at once.
+AlbumReading ReadAlbum(const AlbumRequest& request, const BatchRunner& run,
+                       const TrackTagReader& readTag = {});
+
+// The same on threads of its own, kMaxTagReadsInFlight at a time, or one read after the other.
 AlbumReading ReadAlbum(const AlbumRequest& request, TagReading reading = TagReading::Parallel,
                        const TrackTagReader& readTag = {});
 

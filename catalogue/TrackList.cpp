@@ -119,32 +119,43 @@ std::string TrackFilePath(const FolderListing& album, const TrackFile& file) {
     return album.folder() + file.name + file.extension;
 }
 
+// A tag read means the reader opened a plain file; an untagged entry no look has typed yet is
+// looked at after its read, when a share has the answer at hand.
+TrackFileRead ReadTrackFile(const FolderListing& album, const TrackFile& file,
+                            const TrackTagReader& readTag) {
+    TrackFileRead read;
+    read.tag = readTag(TrackFilePath(album, file));
+    if (!file.typed && !read.tag)
+        read.isFile = ExamineEntry(album.folder() + file.entry) == EntryKind::File;
+    return read;
+}
+
+std::vector<std::optional<TrackTag>> KeepTrackFiles(std::vector<TrackFile>& files,
+                                                    std::vector<TrackFileRead> reads) {
+    std::vector<std::optional<TrackTag>> tags;
+    tags.reserve(files.size());
+    std::size_t kept = 0;
+    for (std::size_t i = 0; i < files.size(); ++i) {
+        if (!reads[i].isFile)
+            continue;
+        if (kept != i)
+            files[kept] = std::move(files[i]);
+        tags.push_back(std::move(reads[i].tag));
+        ++kept;
+    }
+    files.resize(kept);
+    return tags;
+}
+
 std::vector<std::optional<TrackTag>> ReadTrackFileTags(const FolderListing& album,
                                                        std::vector<TrackFile>& files,
                                                        const TrackTagReader& readTag,
                                                        std::size_t inFlight) {
-    std::vector<std::optional<TrackTag>> tags(files.size());
-    // The entries no look has typed yet: a tag read means the reader opened a plain file; an
-    // untagged one is looked at after its read, when a share has the answer at hand.
-    std::vector<char> isFile(files.size(), 1);
+    std::vector<TrackFileRead> reads(files.size());
     ForEachIndexInParallel(files.size(), inFlight, [&](std::size_t i) {
-        tags[i] = readTag(TrackFilePath(album, files[i]));
-        if (!files[i].typed && !tags[i])
-            isFile[i] = ExamineEntry(album.folder() + files[i].entry) == EntryKind::File;
+        reads[i] = ReadTrackFile(album, files[i], readTag);
     });
-    std::size_t kept = 0;
-    for (std::size_t i = 0; i < files.size(); ++i) {
-        if (!isFile[i])
-            continue;
-        if (kept != i) {
-            files[kept] = std::move(files[i]);
-            tags[kept] = std::move(tags[i]);
-        }
-        ++kept;
-    }
-    files.resize(kept);
-    tags.resize(kept);
-    return tags;
+    return KeepTrackFiles(files, std::move(reads));
 }
 
 TrackList BuildTrackList(std::vector<TrackFile> files,

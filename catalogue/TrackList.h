@@ -67,9 +67,22 @@ std::vector<TrackFile> ScanTrackFiles(const FolderListing& album,
 // The path of a track file in the album folder (its listing's folder ends in "/").
 std::string TrackFilePath(const FolderListing& album, const TrackFile& file);
 
-// The tags of the track files, parallel to them, at most inFlight read at a time. An untyped
-// file whose read gives no tag is looked at; one that is no plain file is dropped from files, as
-// the listing would have passed it over.
+// One track file's read: its tag, and whether it is a plain file. An untyped file whose read
+// gives no tag is looked at.
+struct TrackFileRead {
+    std::optional<TrackTag> tag;
+    bool isFile = true;
+};
+TrackFileRead ReadTrackFile(const FolderListing& album, const TrackFile& file,
+                            const TrackTagReader& readTag);
+
+// The tags of the reads, parallel to the files; a file that is no plain file is dropped from
+// files, as the listing would have passed it over. reads is parallel to files.
+std::vector<std::optional<TrackTag>> KeepTrackFiles(std::vector<TrackFile>& files,
+                                                    std::vector<TrackFileRead> reads);
+
+// The tags of the track files, parallel to them, at most inFlight read at a time, as
+// ReadTrackFile and KeepTrackFiles give them.
 std::vector<std::optional<TrackTag>> ReadTrackFileTags(const FolderListing& album,
                                                        std::vector<TrackFile>& files,
                                                        const TrackTagReader& readTag,

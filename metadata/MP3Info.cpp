@@ -175,6 +175,34 @@ std::optional<std::uint16_t> AverageBitRate(std::span<const std::uint8_t> frame,
 
 namespace {
 
+// An "Info" header is a constant-rate stream's: some encoders write its frame at the lowest rate
+// that holds it (64 kbit/s in a 128 kbit/s stream), so the stream's rate is the next frame's.
+bool HoldsInfoHeader(std::span<const std::uint8_t> frame, const FrameHeader& header) {
+    return header.Layer == 3 && frame.size() >= kHeaderBytes &&
+           HasTag(frame, XingOffset(frame), "Info");
+}
+
+// The Layer III frame's length, header included: 144 (MPEG-1) or 72 bytes per kbit/s and Hz,
+// and one more when its padding bit (......x. of the third byte) is set.
+std::uint64_t InfoFrameBytes(std::span<const std::uint8_t> frame, const FrameHeader& header) {
+    const std::uint64_t perRate = header.MPEGver == 1 ? 144'000 : 72'000;
+    return perRate * header.BitRate / header.Frequency + ((frame[2] >> 1) & 1);
+}
+
+// The bit rate of the frame at offset when it is one of the same stream.
+template <typename Read>
+std::optional<std::uint16_t> NextFrameBitRate(const FrameHeader& header, std::uint64_t offset,
+                                              Read& read) {
+    std::array<std::uint8_t, kHeaderBytes> next{};
+    if (read(offset, std::span(next)) < next.size() || next[0] != 0xFF || (next[1] & 0xE0) != 0xE0)
+        return std::nullopt;
+    const auto decoded = DecodeFrameHeader(next[1], next[2]);
+    if (!decoded || decoded->MPEGver != header.MPEGver || decoded->Layer != header.Layer ||
+        decoded->Frequency != header.Frequency)
+        return std::nullopt;
+    return decoded->BitRate;
+}
+
 // The search reads a file of size bytes through read(offset, into), which fills into from offset
 // and gives the count filled, fewer only at the end of the file.
 
@@ -187,7 +215,11 @@ FrameHeader WithStreamBitRate(FrameHeader header, std::uint64_t size, std::uint6
     std::array<std::uint8_t, kFrameProbe> again{};
     if (frame.size() < kFrameProbe && offset + frame.size() < size)
         frame = std::span(again.data(), read(offset, std::span(again)));
-    header.BitRate = AverageBitRate(frame, header).value_or(header.BitRate);
+    if (HoldsInfoHeader(frame, header))
+        header.BitRate = NextFrameBitRate(header, offset + InfoFrameBytes(frame, header), read)
+                             .value_or(header.BitRate);
+    else
+        header.BitRate = AverageBitRate(frame, header).value_or(header.BitRate);
     return header;
 }
 

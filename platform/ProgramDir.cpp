@@ -104,6 +104,11 @@ std::string UserConfigFolder(const ProgramEnvironment& env) {
     return configHome.empty() ? std::string() : configHome + "orbalon/";
 }
 
+std::string OptionFilePath(const ProgramEnvironment& env) {
+    const std::string userFolder = UserConfigFolder(env);
+    return userFolder.empty() ? std::string() : userFolder + std::string(kOptionFile);
+}
+
 ProgramFolders FindProgramFolders(const ProgramEnvironment& env,
                                   const std::string& collectionArgument) {
     ProgramFolders folders;
@@ -115,8 +120,7 @@ ProgramFolders FindProgramFolders(const ProgramEnvironment& env,
     const bool configured = env.FileExists(folders.ProgramDir + std::string(kConfigFile));
     folders.MainDefault =
         folders.Portable || configured ? std::string(kPortableMain) : UserMusicFolder(env);
-    if (!userFolder.empty())
-        folders.OptionFile = userFolder + std::string(kOptionFile);
+    folders.OptionFile = OptionFilePath(env);
     return folders;
 }
 

@@ -35,6 +35,9 @@ std::string ExecutableFolder();
 // is an absolute path, else ~/.config/orbalon/; empty when there is no home folder either.
 std::string UserConfigFolder(const ProgramEnvironment& env);
 
+// The registry stand-in's file in that folder; empty when there is no home folder.
+std::string OptionFilePath(const ProgramEnvironment& env);
+
 struct ProgramFolders {
     std::string ProgramDir;   // config.ini, texts.dat and a relative MAIN; trailing "/"
     std::string ExeDir;       // where the player beside the program is looked for; trailing "/"

@@ -392,8 +392,7 @@ std::string FormatRegistryText(const RegistryContents& contents) {
 }
 
 std::string RegistryFilePath() {
-    const std::string folder = UserConfigFolder(ThisProcessEnvironment());
-    return folder.empty() ? std::string() : folder + "HKCU.reg";
+    return OptionFilePath(ThisProcessEnvironment());
 }
 
 Registry::Registry(std::string file)

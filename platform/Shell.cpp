@@ -181,7 +181,11 @@ ProgramStarter& SystemStarter() {
 }
 
 bool ShellOpenFolder(ProgramStarter& starter, std::string_view path) {
-    return starter.Start({"xdg-open", {ResolvePath(path).value_or(std::string(path))}});
+    return ShellOpenFoundFolder(starter, ResolvePath(path).value_or(std::string(path)));
+}
+
+bool ShellOpenFoundFolder(ProgramStarter& starter, std::string path) {
+    return starter.Start({"xdg-open", {std::move(path)}});
 }
 
 bool ShellExecuteProgram(ProgramStarter& starter, std::string_view program,

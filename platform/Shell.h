@@ -49,6 +49,9 @@ ProgramStarter& SystemStarter();
 // Shows the folder in the desktop's file manager (xdg-open with the path as its one argument).
 // True when the opener was started; what it then does is not looked at.
 bool ShellOpenFolder(ProgramStarter& starter, std::string_view path);
+// The same for a path already as ResolvePath found it on disk: it looks at nothing, so that it
+// may run where a share that stops answering must not be waited on.
+bool ShellOpenFoundFolder(ProgramStarter& starter, std::string path);
 
 // Starts program with exactly these arguments after its name. A program path is taken exactly as
 // written; a name without "/" is looked up on PATH.

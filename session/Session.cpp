@@ -11,6 +11,7 @@
 #include "platform/Registry.h"
 #include "platform/Shell.h"
 #include "playback/Playlists.h"
+#include "session/PoolBatch.h"
 #include "util/TextCodec.h"
 
 #include <exception>
@@ -148,8 +149,10 @@ struct Session::TrackReading {
 Session::Session(const SessionServices& services, ProgramFolders folders,
                  std::string installedPlayer, std::function<void()> wake)
     : clock_(services.clock), shell_(services.shell), Folders(std::move(folders)),
-      InstalledPlayer(std::move(installedPlayer)), Player(std::make_shared<PlayerSide>()),
-      reads_(services.readsInFlight, wake), player_(services.readsInFlight == 0 ? 0 : 1, wake) {
+      InstalledPlayer(std::move(installedPlayer)),
+      albumRead_(std::make_shared<std::atomic<std::uint64_t>>(0)),
+      Player(std::make_shared<PlayerSide>()), reads_(services.readsInFlight, wake),
+      player_(services.readsInFlight == 0 ? 0 : 1, wake) {
     Player->WinAmp.SetWinAmpClassName(std::string(kWinAmpClassName));
 }
 
@@ -241,7 +244,7 @@ WindowView Session::ChooseArtist(const ChooserPick& pick, CoverSize cover) {
 // the artist at once.
 WindowView Session::ArtistChosen(const ChooserPick& pick) {
     const std::uint64_t read = ++artistRead_;
-    ++albumRead_;
+    ++*albumRead_;
     ++trackRead_;
     std::string artistDir = Root + "/" + ChosenFolder(pick, ArtistEntries, ArtistFolders);
     AlbumsLayout layout{TIni.Rules, std::nullopt, {TIni.VideoDir, TIni.ImagesDir, TIni.OthersDir}};
@@ -282,7 +285,7 @@ WindowView Session::ChooseAlbum(const ChooserPick& pick, CoverSize cover) {
 }
 
 void Session::AlbumChosen(std::size_t album) {
-    const std::uint64_t read = ++albumRead_;
+    const std::uint64_t read = ++*albumRead_;
     ++trackRead_;
     const std::string& folder = Albums.AlbumFolders[album];
     AlbumRequest request{Albums.AlbumsDir + "/" + folder + "/",
@@ -291,16 +294,35 @@ void Session::AlbumChosen(std::size_t album) {
                          cover_.width,
                          cover_.height,
                          TIni.Rules};
-    reads_.Post([this, read, request = std::move(request), year = Albums.AlbumYears[album]] {
-        return
-            [this, read, albumDir = request.albumDir, reading = ReadAlbum(request),
-             year]() mutable { AlbumArrived(read, std::move(albumDir), std::move(reading), year); };
+    reads_.Post([this, read, request = std::move(request), year = Albums.AlbumYears[album],
+                 run = AlbumReads(read), shown = albumRead_]() -> WorkerPool::Done {
+        // An album passed over while its job waited is not even listed.
+        if (*shown != read)
+            return [] {};
+        try {
+            return [this, read, albumDir = request.albumDir, reading = ReadAlbum(request, run),
+                    year]() mutable {
+                AlbumArrived(read, std::move(albumDir), std::move(reading), year);
+            };
+        } catch (const BatchSuperseded&) {
+            return [] {};
+        }
     });
+}
+
+// The album's tracks and cover are read on the session's pool beside the album's own job, and
+// those not started by the time another album is chosen are not started at all.
+BatchRunner Session::AlbumReads(std::uint64_t read) {
+    return [pool = reads_.Share(), shown = albumRead_,
+            read](std::size_t count, const std::function<void(std::size_t)>& work) {
+        RunBatchOnPool(pool, kMaxReadsInFlight, count, work,
+                       [shown, read] { return *shown == read; });
+    };
 }
 
 void Session::AlbumArrived(std::uint64_t read, std::string albumDir, AlbumReading reading,
                            const std::string& year) {
-    if (read != albumRead_)
+    if (read != *albumRead_)
         return;
     AlbumDir = std::move(albumDir);
     Tracks = std::move(reading.tracks);
@@ -489,12 +511,12 @@ void Session::MoveFromHere(int row) {
     arrived_.selectQuietly = row;
     arrived_.continueAfter = kFromHereDelay;
     Play.AddMode = false;
-    fromHere_ = FromHere{row, albumRead_};
+    fromHere_ = FromHere{row, *albumRead_};
 }
 
 // The track of the row moved to, unless another album has been chosen meanwhile.
 WindowView Session::FromHereDue() {
-    if (const auto due = std::exchange(fromHere_, std::nullopt); due && due->album == albumRead_) {
+    if (const auto due = std::exchange(fromHere_, std::nullopt); due && due->album == *albumRead_) {
         if (const std::optional<std::string> path = TrackPath(due->row))
             OpenInWinAmp(*path);
     }
@@ -636,13 +658,20 @@ void Session::AskPosition() {
     });
 }
 
-void Session::OpenMedia(MediaFolder kind) {
+// The folder is looked at on the read threads, so that a share that stops answering holds no
+// click; the file manager or the message comes here once the look is back.
+WindowView Session::OpenMedia(MediaFolder kind) {
     const std::string* folder = &TIni.OthersDir;
     if (kind == MediaFolder::Slides)
         folder = &TIni.ImagesDir;
     else if (kind == MediaFolder::Clips)
         folder = &TIni.VideoDir;
-    OpenMediaFolder(shell_, kind, ArtistDir, *folder);
+    reads_.Post([this, kind, artistDir = ArtistDir, folderName = *folder] {
+        return [this, check = CheckMediaFolder(kind, artistDir, folderName)] {
+            OpenCheckedMediaFolder(shell_, check);
+        };
+    });
+    return Settled({});
 }
 
 StripMove Session::PointerOverStrip(Point p, bool altHeld) {

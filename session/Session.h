@@ -24,6 +24,7 @@
 #include "skin/StripGeometry.h"
 #include "skin/StripState.h"
 
+#include <atomic>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -123,8 +124,9 @@ public:
     // The wait of previous or next from here is over: the track moved to is played alone.
     WindowView FromHereDue();
 
-    // One of the media-folder buttons: the artist's folder of that kind, or the message.
-    void OpenMedia(MediaFolder kind);
+    // One of the media-folder buttons: the artist's folder of that kind, or the message, once the
+    // folder has been looked at.
+    WindowView OpenMedia(MediaFolder kind);
 
     // The command strip's hover and caption box, at the clock's time: a pointer movement to p
     // (strip coordinates), a tick of the caption timer, and where the caption box goes.
@@ -146,6 +148,7 @@ private:
     WindowView ArtistChosen(const ChooserPick& pick);
     void AlbumsArrived(std::uint64_t read, std::string artistDir, AlbumIndex albums, bool media);
     void AlbumChosen(std::size_t album);
+    BatchRunner AlbumReads(std::uint64_t read);
     void AlbumArrived(std::uint64_t read, std::string albumDir, AlbumReading reading,
                       const std::string& year);
     void TrackChosen(std::size_t row);
@@ -182,7 +185,8 @@ private:
     CoverSize cover_;
     // The reads last started for an artist, an album and a track; an arrival of another is old.
     std::uint64_t artistRead_ = 0;
-    std::uint64_t albumRead_ = 0;
+    // Shared with the album's reads on the pool, which start no more once another is chosen.
+    std::shared_ptr<std::atomic<std::uint64_t>> albumRead_;
     std::uint64_t trackRead_ = 0;
     WindowView arrived_; // what the reads taken so far show
 

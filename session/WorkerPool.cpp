@@ -19,6 +19,7 @@ struct WorkerPool::Shared {
     std::deque<Job> jobs;
     std::vector<Done> done;
     std::function<void()> wake;
+    std::size_t maxInFlight = 0;
     std::size_t workers = 0;
     std::size_t idle = 0;
     std::size_t pending = 0;
@@ -57,11 +58,47 @@ void WorkerLoop(const std::shared_ptr<WorkerPool::Shared>& shared) {
     }
 }
 
+// Called with the lock held; the worker waits for it before it looks at anything. A worker that
+// cannot start is an error for the user only when no other one runs to take the job.
+void StartWorker(const std::shared_ptr<WorkerPool::Shared>& shared) {
+    try {
+        std::thread(WorkerLoop, shared).detach();
+    } catch (const std::system_error& error) {
+        if (shared->workers == 0)
+            throw std::runtime_error(std::string("Cannot start a thread to read files. ") +
+                                     error.code().message());
+        return;
+    }
+    ++shared->workers;
+    ++shared->idle;
+}
+
+void PostTo(const std::shared_ptr<WorkerPool::Shared>& shared, WorkerPool::Job job) {
+    if (shared->maxInFlight == 0) {
+        WorkerPool::Done done = RunJob(job);
+        const std::lock_guard lock(shared->mutex);
+        if (shared->closed)
+            return;
+        shared->done.push_back(std::move(done));
+        ++shared->pending;
+        return;
+    }
+    const std::lock_guard lock(shared->mutex);
+    if (shared->closed)
+        return;
+    if (shared->idle <= shared->jobs.size() && shared->workers < shared->maxInFlight)
+        StartWorker(shared);
+    shared->jobs.push_back(std::move(job));
+    ++shared->pending;
+    shared->work.notify_one();
+}
+
 } // namespace
 
 WorkerPool::WorkerPool(std::size_t maxInFlight, std::function<void()> wake)
-    : shared_(std::make_shared<Shared>()), maxInFlight_(maxInFlight) {
+    : shared_(std::make_shared<Shared>()) {
     shared_->wake = std::move(wake);
+    shared_->maxInFlight = maxInFlight;
 }
 
 WorkerPool::~WorkerPool() {
@@ -74,34 +111,11 @@ WorkerPool::~WorkerPool() {
 }
 
 void WorkerPool::Post(Job job) {
-    if (maxInFlight_ == 0) {
-        Done done = RunJob(job);
-        const std::lock_guard lock(shared_->mutex);
-        shared_->done.push_back(std::move(done));
-        ++shared_->pending;
-        return;
-    }
-    const std::lock_guard lock(shared_->mutex);
-    if (shared_->idle <= shared_->jobs.size() && shared_->workers < maxInFlight_)
-        StartWorker();
-    shared_->jobs.push_back(std::move(job));
-    ++shared_->pending;
-    shared_->work.notify_one();
+    PostTo(shared_, std::move(job));
 }
 
-// Called with the lock held; the worker waits for it before it looks at anything. A worker that
-// cannot start is an error for the user only when no other one runs to take the job.
-void WorkerPool::StartWorker() {
-    try {
-        std::thread(WorkerLoop, shared_).detach();
-    } catch (const std::system_error& error) {
-        if (shared_->workers == 0)
-            throw std::runtime_error(std::string("Cannot start a thread to read files. ") +
-                                     error.code().message());
-        return;
-    }
-    ++shared_->workers;
-    ++shared_->idle;
+void WorkerPool::Poster::Post(Job job) const {
+    PostTo(shared_, std::move(job));
 }
 
 std::vector<WorkerPool::Done> WorkerPool::TakeDone() {

@@ -13,6 +13,7 @@
 #include <exception>
 #include <functional>
 #include <memory>
+#include <utility>
 #include <vector>
 
 namespace orbalon {
@@ -47,11 +48,21 @@ public:
 
     struct Shared;
 
-private:
-    void StartWorker();
+    // What a job on a worker posts further jobs through: it keeps what the workers share, so a
+    // job that outlives the pool may still post, and what it posts then is dropped.
+    class Poster {
+    public:
+        void Post(Job job) const;
 
+    private:
+        friend class WorkerPool;
+        explicit Poster(std::shared_ptr<Shared> shared) : shared_(std::move(shared)) {}
+        std::shared_ptr<Shared> shared_;
+    };
+    Poster Share() const { return Poster(shared_); }
+
+private:
     std::shared_ptr<Shared> shared_;
-    const std::size_t maxInFlight_;
 };
 
 } // namespace orbalon

@@ -37,13 +37,19 @@ std::string MissingMediaFolderMessage(MediaFolder kind, std::string_view path) {
     return message;
 }
 
-void OpenMediaFolder(ProgramStarter& starter, MediaFolder kind, std::string_view artistDir,
-                     std::string_view folderName) {
-    const std::string path = MediaFolderPath(artistDir, folderName);
-    if (DirectoryExists(path))
-        ShellOpenFolder(starter, path);
+MediaFolderCheck CheckMediaFolder(MediaFolder kind, std::string_view artistDir,
+                                  std::string_view folderName) {
+    MediaFolderCheck check{kind, MediaFolderPath(artistDir, folderName), std::nullopt};
+    if (DirectoryExists(check.path))
+        check.found = ResolvePath(check.path).value_or(check.path);
+    return check;
+}
+
+void OpenCheckedMediaFolder(ProgramStarter& starter, const MediaFolderCheck& check) {
+    if (check.found)
+        ShellOpenFoundFolder(starter, *check.found);
     else
-        ShowMessageBox(MissingMediaFolderMessage(kind, path));
+        ShowMessageBox(MissingMediaFolderMessage(check.kind, check.path));
 }
 
 } // namespace orbalon

@@ -3,6 +3,7 @@
 // The three buttons above the lyrics open the current artist's folders of slides, clips and
 // other material in the file manager, or say that the folder is missing.
 
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -19,8 +20,20 @@ std::string MediaFolderPath(std::string_view artistDir, std::string_view folderN
 // " не обнаружена.".
 std::string MissingMediaFolderMessage(MediaFolder kind, std::string_view path);
 
-// Opens the folder through the shell when it exists, else shows the missing-folder message.
-void OpenMediaFolder(ProgramStarter& starter, MediaFolder kind, std::string_view artistDir,
-                     std::string_view folderName);
+// A media-folder button's look at its folder: the path asked for, and the folder's path as it is
+// on disk when it exists.
+struct MediaFolderCheck {
+    MediaFolder kind = MediaFolder::Slides;
+    std::string path;
+    std::optional<std::string> found;
+};
+
+// Looks at the folder: this reads, and on a share that stops answering it waits.
+MediaFolderCheck CheckMediaFolder(MediaFolder kind, std::string_view artistDir,
+                                  std::string_view folderName);
+
+// Opens the folder found through the shell, else shows the missing-folder message; it reads
+// nothing.
+void OpenCheckedMediaFolder(ProgramStarter& starter, const MediaFolderCheck& check);
 
 } // namespace orbalon

@@ -14,4 +14,10 @@ namespace orbalon {
 void ForEachIndexInParallel(std::size_t count, std::size_t maxInFlight,
                             const std::function<void(std::size_t)>& work);
 
+// Where a reader hands a batch of independent requests: run(count, work) runs work(0) ..
+// work(count - 1), each once, and returns when all are done, as ForEachIndexInParallel does. The
+// caller decides on what threads and how many at a time.
+using BatchRunner =
+    std::function<void(std::size_t count, const std::function<void(std::size_t)>& work)>;
+
 } // namespace orbalon

@@ -89,7 +89,7 @@ public:
     void ButtonsImageMouseMove(Qt::KeyboardModifiers shift, int x, int y) {
         window.ButtonsImageMouseMove(shift, x, y);
     }
-    void Button2Click() { window.session_.OpenMedia(MediaFolder::Clips); }
+    void Button2Click() { window.Render(window.session_.OpenMedia(MediaFolder::Clips)); }
     void AddToWinAmp(const std::string& fileName) { session.AddToWinAmp(fileName); }
     void PlayAlbumPlaylist(const std::string& path) { session.PlayAlbumPlaylist(path); }
     std::optional<std::string> TrackPath(int index) const { return session.TrackPath(index); }

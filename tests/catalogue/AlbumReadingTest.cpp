@@ -250,3 +250,39 @@ TEST(AlbumReading, TheEmbeddedCoverIsAskedOfTheFirstTrackOnlyWithoutAPicture) {
         EXPECT_EQ(view.album->folder(), albumDir);
     }
 }
+
+// The reader's caller decides where the reads run: every track's tag read is one of the batch
+// handed to the runner (here all on the calling thread, in order), the cover's read the first of
+// it, and the album reads as it does on threads of its own.
+TEST(AlbumReading, EveryTrackReadGoesThroughTheRunnerItIsGiven) {
+    TempDir dir;
+    for (int track = 1; track <= 20; ++track)
+        dir.write("Album/" + std::to_string(track) + " - Name.mp3",
+                  V23("Title " + std::to_string(track), std::to_string(track)));
+    dir.write("Album/cover.jpg", SmallCover());
+    const std::string albumDir = dir / "Album/";
+    std::vector<std::size_t> batches;
+    bool inBatch = false;
+    std::vector<std::string> readOutside;
+    const BatchRunner recording = [&](std::size_t count,
+                                      const std::function<void(std::size_t)>& work) {
+        batches.push_back(count);
+        inBatch = true;
+        for (std::size_t i = 0; i < count; ++i)
+            work(i);
+        inBatch = false;
+    };
+    const TrackTagReader readTag = [&](const std::string& path) {
+        if (!inBatch)
+            readOutside.push_back(path);
+        return ReadTrackTag(path);
+    };
+    const AlbumRequest request{albumDir, "Album", kTextsDir, 30, 20};
+    const AlbumReading view = ReadAlbum(request, recording, readTag);
+    EXPECT_EQ(batches, std::vector<std::size_t>{21}) << "one batch: the tracks and the cover";
+    EXPECT_EQ(readOutside, std::vector<std::string>{});
+    EXPECT_TRUE(view.cover.has_value());
+    const AlbumReading own = ReadAlbum(request, TagReading::Parallel);
+    EXPECT_EQ(view.lines, own.lines);
+    EXPECT_EQ(view.coverFile, own.coverFile);
+}

@@ -54,6 +54,10 @@ const std::map<std::string, std::pair<Mpeg, const char*>> kMpegDifferences{
      {{"2", "3", "8", "8000"},
       "MPEG-2.5 at 8000 Hz, found after the zero bytes; only the header is needed, not a whole "
       "frame, and MPEG-2.5 reads as MPEG-2"}},
+    {"lofty-junk_between_id3_and_mp3.mp3",
+     {{"1", "3", "128", "44100"},
+      "the first frame holds an Info header at 64 kbit/s; the stream's frames, and mutagen, say "
+      "128"}},
     {"taglib-unsynch.id3",
      {{"1", "3", "128", "44100"}, "the frame after the tag is cut off, but its header is whole"}},
 };

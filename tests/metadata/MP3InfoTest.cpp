@@ -138,6 +138,20 @@ TEST(MP3Info, AVariableRateHeaderGivesTheStreamsAverage) {
         {"Info keeps the constant rate",
          stereoFrame(XingHeader("Info", 0x3, 1000, 300'000)),
          {1, 3, 128, 44100}},
+        // 144,000 * 64 / 44,100: the 64 kbit/s Info frame takes 208 bytes
+        {"an Info frame at a lower rate gives the stream's",
+         FrameStart(0xFB, 0x50, 0x00, 36, XingHeader("Info", 0x3, 1000, 300'000))
+                 .append(208 - 52, '\0') +
+             stereoFrame(""),
+         {1, 3, 128, 44100}},
+        {"an Info frame with no frame after it keeps its own",
+         FrameStart(0xFB, 0x50, 0x00, 36, XingHeader("Info", 0x3, 1000, 300'000)),
+         {1, 3, 64, 44100}},
+        {"an Info frame followed by another stream's frame keeps its own",
+         FrameStart(0xFB, 0x50, 0x00, 36, XingHeader("Info", 0x3, 1000, 300'000))
+                 .append(208 - 52, '\0') +
+             FrameStart(0xF3, 0x90, 0x40, 21, "") + padding,
+         {1, 3, 64, 44100}},
         {"no byte count", stereoFrame(XingHeader("Xing", 0x1, 1000, 0)), {1, 3, 128, 44100}},
         {"no frame count", stereoFrame(XingHeader("Xing", 0x2, 0, 300'000)), {1, 3, 128, 44100}},
         {"zero frames", stereoFrame(XingHeader("Xing", 0x3, 0, 300'000)), {1, 3, 128, 44100}},

@@ -320,30 +320,85 @@ INSTANTIATE_TEST_SUITE_P(Reads, SessionChain, testing::Values(0, kMaxReadsInFlig
                                                     : std::string("OnTheReadThreads");
                          });
 
+// The session's one read thread held (a share that stops answering) while the events run, so
+// that what they post waits behind it; then every view and arrival shown.
+class SessionReadsInFlight : public SessionChain {
+protected:
+    template <typename Events> void ShowHeldBack(Session& s, Events events) {
+        std::latch gate(1);
+        SessionProbe(s).Reads().Post([&gate] {
+            gate.wait();
+            return WorkerPool::Done([] {});
+        });
+        const std::vector<WindowView> views = events();
+        gate.count_down();
+        arrivals.clear();
+        for (const WindowView& view : views)
+            Show(view);
+    }
+};
+
 // An artist chosen while the reads of the one before are still under way: what those bring
 // back is dropped, and only the artist chosen last is shown.
-class SessionReadsInFlight : public SessionChain {};
-
 TEST_P(SessionReadsInFlight, ReadsForAnArtistNoLongerChosenAreDropped) {
     Session& s = Open();
-    std::latch gate(1);
-    // The one read thread is held, so that both artists' reads wait behind it.
-    SessionProbe(s).Reads().Post([&gate] {
-        gate.wait();
-        return WorkerPool::Done([] {});
+    ShowHeldBack(s, [&] {
+        return std::vector{s.ChooseArtist({1, "Кино"}, {230, 230}),
+                           s.ChooseArtist({0, "Ария"}, {230, 230})};
     });
-    std::vector<WindowView> views;
-    views.push_back(s.ChooseArtist({1, "Кино"}, {230, 230}));
-    views.push_back(s.ChooseArtist({0, "Ария"}, {230, 230}));
-    gate.count_down();
-    arrivals.clear();
-    for (const WindowView& view : views)
-        Show(view);
     EXPECT_EQ(screen, FirstAlbum());
     for (const WindowView& arrival : arrivals) {
         if (arrival.albums) {
             EXPECT_EQ(arrival.albums->entries, (Lines{"Первый", "Beta"}));
         }
+    }
+}
+
+// Albums chosen one after the other while their reads wait: only the last is shown, and the one
+// passed over brings back nothing.
+TEST_P(SessionReadsInFlight, AnAlbumPassedOverWhileItsReadsWaitedShowsNothing) {
+    Session& s = Open();
+    ShowHeldBack(s, [&] {
+        return std::vector{s.ChooseAlbum({1, "Beta"}, {230, 230}),
+                           s.ChooseAlbum({0, "Первый"}, {230, 230})};
+    });
+    EXPECT_EQ(screen, FirstAlbum());
+    for (const WindowView& arrival : arrivals) {
+        if (arrival.album) {
+            EXPECT_EQ(arrival.album->lines, FirstAlbum().tracks);
+        }
+    }
+}
+
+// A media-folder button looks at its folder on the read thread: while that thread is held (a
+// share that stops answering), the click returns with nothing shown and nothing opened; the
+// message, byte for byte, or the file manager comes once the look is back.
+TEST_P(SessionReadsInFlight, AMediaButtonLooksAtItsFolderOffTheWindowsThread) {
+    struct Case {
+        MediaFolder kind;
+        std::vector<std::string> messages;
+        std::size_t shellCalls;
+    };
+    Session& s = Open();
+    const std::string artist = program.path() + "/mp3/Ария";
+    const Case cases[] = {
+        {MediaFolder::Slides,
+         {"Папка с слайдами \"" + artist + "/" + SessionProbe(s).TIni.ImagesDir +
+          "\" не обнаружена."},
+         0},
+        {MediaFolder::Clips, {}, 1},
+    };
+    for (const Case& c : cases) {
+        boxes.messages.clear();
+        shell.calls.clear();
+        ShowHeldBack(s, [&] {
+            std::vector views{s.OpenMedia(c.kind)};
+            EXPECT_EQ(boxes.messages, std::vector<std::string>{}) << "shown before the look";
+            EXPECT_EQ(shell.calls.size(), 0u) << "opened before the look";
+            return views;
+        });
+        EXPECT_EQ(boxes.messages, c.messages);
+        EXPECT_EQ(shell.calls.size(), c.shellCalls);
     }
 }
 

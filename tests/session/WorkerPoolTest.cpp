@@ -3,6 +3,8 @@
 
 #include "session/WorkerPool.h"
 
+#include "session/Waker.h"
+
 #include <atomic>
 #include <chrono>
 #include <condition_variable>
@@ -16,28 +18,6 @@
 
 namespace orbalon {
 namespace {
-
-// Counts the pool's wake-ups and lets a test wait for a number of them.
-class Waker {
-public:
-    std::function<void()> Callback() {
-        return [this] {
-            const std::lock_guard lock(mutex_);
-            ++wakes_;
-            changed_.notify_all();
-        };
-    }
-    // False when they did not come within a generous bound (a hang, not a slow machine).
-    bool WaitFor(int wakes) {
-        std::unique_lock lock(mutex_);
-        return changed_.wait_for(lock, std::chrono::seconds(30), [&] { return wakes_ >= wakes; });
-    }
-
-private:
-    std::mutex mutex_;
-    std::condition_variable changed_;
-    int wakes_ = 0;
-};
 
 TEST(WorkerPool, OnTheCallingThreadEachJobIsDoneBeforePostReturns) {
     std::vector<int> order;

@@ -3,7 +3,9 @@
 #include "support/Recorders.h"
 #include "support/TempDir.h"
 
+#include <filesystem>
 #include <gtest/gtest.h>
+#include <string_view>
 #include <vector>
 
 namespace orbalon {
@@ -11,6 +13,11 @@ namespace {
 
 class MediaFoldersTest : public ::testing::Test {
 protected:
+    // The button's two steps, the look and then the shell or the message, back to back.
+    void OpenMediaFolder(MediaFolder kind, std::string_view artistDir, std::string_view folder) {
+        OpenCheckedMediaFolder(shell, CheckMediaFolder(kind, artistDir, folder));
+    }
+
     testing_support::TempDir artist;
     testing_support::MessageBoxRecorder boxes;
     testing_support::StartRecorder shell;
@@ -28,7 +35,7 @@ TEST_F(MediaFoldersTest, MissingFoldersAreNamedInTheirMessages) {
                           {MediaFolder::Others, "Прочее", "Папка с прочим "}};
     for (const Case& c : cases) {
         boxes.messages.clear();
-        OpenMediaFolder(shell, c.kind, artist.path(), c.folder);
+        OpenMediaFolder(c.kind, artist.path(), c.folder);
         ASSERT_EQ(boxes.messages.size(), 1u);
         EXPECT_EQ(boxes.messages[0],
                   std::string(c.beginning) + "\"" + artist / c.folder + "\" не обнаружена.");
@@ -38,7 +45,7 @@ TEST_F(MediaFoldersTest, MissingFoldersAreNamedInTheirMessages) {
 
 TEST_F(MediaFoldersTest, AnExistingFolderOpensInTheFileManager) {
     artist.mkdir("Клипы");
-    OpenMediaFolder(shell, MediaFolder::Clips, artist.path(), "клипы");
+    OpenMediaFolder(MediaFolder::Clips, artist.path(), "клипы");
     EXPECT_TRUE(boxes.messages.empty());
     ASSERT_EQ(calls.size(), 1u);
     EXPECT_EQ(calls[0].program, "xdg-open");
@@ -47,15 +54,25 @@ TEST_F(MediaFoldersTest, AnExistingFolderOpensInTheFileManager) {
 }
 
 TEST_F(MediaFoldersTest, AnEmptyFolderNameNamesTheArtistFolder) {
-    OpenMediaFolder(shell, MediaFolder::Slides, artist.path(), "");
+    OpenMediaFolder(MediaFolder::Slides, artist.path(), "");
     ASSERT_EQ(calls.size(), 1u);
     EXPECT_EQ(calls[0].arguments, std::vector<std::string>{artist.path() + "/"});
 }
 
 TEST_F(MediaFoldersTest, NoArtistYetLooksUnderTheRoot) {
-    OpenMediaFolder(shell, MediaFolder::Clips, "", "Клипы-нет-такой");
+    OpenMediaFolder(MediaFolder::Clips, "", "Клипы-нет-такой");
     ASSERT_EQ(boxes.messages.size(), 1u);
     EXPECT_EQ(boxes.messages[0], "Папка с клипами \"/Клипы-нет-такой\" не обнаружена.");
+}
+
+TEST_F(MediaFoldersTest, TheCheckedFolderOpensWithoutAnotherLook) {
+    artist.mkdir("Клипы");
+    const MediaFolderCheck check = CheckMediaFolder(MediaFolder::Clips, artist.path(), "клипы");
+    std::filesystem::remove(artist / "Клипы");
+    OpenCheckedMediaFolder(shell, check);
+    EXPECT_TRUE(boxes.messages.empty()) << "the message is the look's, not a second one's";
+    ASSERT_EQ(calls.size(), 1u);
+    EXPECT_EQ(calls[0].arguments, std::vector<std::string>{artist / "Клипы"});
 }
 
 } // namespace

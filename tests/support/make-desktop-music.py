@@ -48,6 +48,12 @@ def write_wav(path, seconds=1.0, rate=44100, tone=440.0):
         w.writeframes(bytes(samples))
 
 
+# The covers' colours, far enough apart that the one a window shows tells which picture it is.
+RED, BLUE, YELLOW, PURPLE, CYAN, WHITE, GRAY, BLACK, BROWN, TEAL = (
+    "#ff0000", "#0000ff", "#ffff00", "#800080", "#00ffff", "#ffffff", "#808080", "#000000",
+    "#804000", "#008080")
+
+
 def picture(path, size, colour):
     run("convert", "-size", f"{size}x{size}", f"xc:{colour}", path)
 
@@ -66,10 +72,15 @@ class Maker:
         os.makedirs(path, exist_ok=True)
         return path
 
-    def expect(self, artist, album, year, tracks, cover, albums_folder=""):
-        # tracks: (number text, title) in the order the track list shows them
+    def expect(self, artist, album, year, tracks, cover, colour, albums_folder="",
+               classic=None):
+        # Per artist in the album chooser's order. tracks: (number text, title) in the order the
+        # track list shows them; colour: the cover's, as "#rrggbb"; classic: the tracks the
+        # classic rules show, None when they show no such album.
         self.albums.append({"artist": artist, "albumsFolder": albums_folder, "album": album,
-                            "year": year, "tracks": [list(t) for t in tracks], "cover": cover})
+                            "year": year, "tracks": [list(t) for t in tracks], "cover": cover,
+                            "coverColour": colour,
+                            "classicTracks": None if classic is None else [list(t) for t in classic]})
 
     def lame_artist(self):
         if not have("lame"):
@@ -79,10 +90,10 @@ class Maker:
             run("lame", "--quiet", "--add-id3v2", "--id3v2-only", "--tt", title, "--ta",
                 "Lame Artist", "--tl", "First Light", "--ty", "2003", "--tn", f"{n}/3", self.wav,
                 os.path.join(album, f"track{n}.mp3"))
-        picture(os.path.join(album, "Folder.jpg"), 300, "red")
-        picture(os.path.join(album, "AlbumArtSmall.jpg"), 75, "green")
+        picture(os.path.join(album, "Folder.jpg"), 300, RED)
+        picture(os.path.join(album, "AlbumArtSmall.jpg"), 75, "#00ff00")
         self.expect("Lame Artist", "First Light", "2003",
-                    [("1", "Morning"), ("2", "Love/Hate"), ("3", "Night")], "Folder.jpg")
+                    [("1", "Morning"), ("2", "Love/Hate"), ("3", "Night")], "Folder.jpg", RED)
 
     def mp3(self, path):
         run("lame", "--quiet", self.wav, path)
@@ -91,11 +102,12 @@ class Maker:
         if id3 is None or not have("lame"):
             return self.missing.append("mutagen")
         cover = os.path.join(self.work, "embedded.jpg")
-        picture(cover, 200, "blue")
+        picture(cover, 200, BLUE)
         with open(cover, "rb") as f:
             jpeg = f.read()
         # Folder names without years: the first track's tag dates two of them, one stays undated.
-        for album, year in (("Blue Album", "1999"), ("Red Album", "1995"), ("Green Album", None)):
+        # The chooser lists them by name: the rules date an album by its folder, not its tags.
+        for album, year in (("Blue Album", "1999"), ("Green Album", None), ("Red Album", "1995")):
             folder = self.folder("Mutagen Artist", album)
             for n, title in ((2, "Zweite/Second"), (1, "Erste Ünïcode")):
                 path = os.path.join(folder, f"{title[:5]}.mp3")
@@ -110,14 +122,14 @@ class Maker:
                 tags.add(id3.APIC(encoding=3, mime="image/jpeg", type=3, desc="", data=jpeg))
                 tags.save(path, v2_version=4, padding=lambda info: 1024)
             self.expect("Mutagen Artist", album, year,
-                        [("1", "Erste Ünïcode"), ("2", "Zweite/Second")], "embedded")
+                        [("1", "Erste Ünïcode"), ("2", "Zweite/Second")], "embedded", BLUE)
 
     def eyed3_artist(self):
         if not have("eyeD3") or not have("lame"):
             return self.missing.append("eyeD3")
         album = self.folder("Eyed3 Artist", "Songs")
         front = os.path.join(self.work, "front.png")
-        picture(front, 120, "yellow")
+        picture(front, 120, YELLOW)
         for n, title in ((1, "Один"), (2, "Two & Three")):
             path = os.path.join(album, f"{n:02d} - file name.mp3")
             self.mp3(path)
@@ -125,7 +137,7 @@ class Maker:
                 str(n), "-N", "2", "-a", "Eyed3 Artist", "-A", "Songs", "-Y", "2010",
                 "--add-image", f"{front}:FRONT_COVER", path)
         self.expect("Eyed3 Artist", "Songs", "2010", [("01", "Один"), ("02", "Two & Three")],
-                    "embedded")
+                    "embedded", YELLOW)
 
     def ffmpeg_artist(self):
         if not have("ffmpeg"):
@@ -136,10 +148,10 @@ class Maker:
                 "-metadata", f"title={title}", "-metadata", f"track={n}/2", "-metadata",
                 "date=2015", "-metadata", "artist=Ffmpeg Artist", "-metadata", "album=Live",
                 os.path.join(album, f"live{n}.mp3"))
-        picture(os.path.join(album, "front.png"), 400, "purple")
-        picture(os.path.join(album, "front.jpg"), 100, "orange")
+        picture(os.path.join(album, "front.png"), 400, PURPLE)
+        picture(os.path.join(album, "front.jpg"), 100, "#ffa500")
         self.expect("Ffmpeg Artist", "Live", "2015", [("1", "Opening"), ("2", "Encore")],
-                    "front.png")
+                    "front.png", PURPLE)
 
     def id3v22_artist(self):
         if not have("lame"):
@@ -161,20 +173,20 @@ class Maker:
             with open(os.path.join(album, f"old{n}.mp3"), "wb") as f:
                 f.write(b"ID3\x02\x00\x00" + syncsafe + frames + b"\x00" * 64 + audio)
         self.expect("Old Tagger", "Archive", "1988", [("1", "First Old"), ("2", "Second Old")],
-                    None)
+                    None, None)
 
     def flac_artist(self):
         if not have("flac"):
             return self.missing.append("flac")
         album = self.folder("Flac Artist", "Lossless")
         cover = os.path.join(self.work, "flac-cover.jpg")
-        picture(cover, 250, "cyan")
+        picture(cover, 250, CYAN)
         for n, title in ((1, "Clear"), (2, "Clean")):
             run("flac", "--silent", "-f", "-T", f"TITLE={title}", "-T", f"TRACKNUMBER={n}",
                 "-T", "DATE=2020-05-01", "-T", "ARTIST=Flac Artist", "-T", "ALBUM=Lossless",
                 f"--picture=3||||{cover}", "-o", os.path.join(album, f"{n:02d}.flac"), self.wav)
         self.expect("Flac Artist", "Lossless", "2020", [("1", "Clear"), ("2", "Clean")],
-                    "embedded")
+                    "embedded", CYAN)
 
     def ogg_artist(self):
         if not have("oggenc"):
@@ -183,16 +195,16 @@ class Maker:
         for n, title in ((1, "Vorbis One"), (2, "Vorbis Two")):
             run("oggenc", "--quiet", "-t", title, "-N", str(n), "-d", "2012", "-a", "Ogg Artist",
                 "-l", "Vorbis Songs", "-o", os.path.join(album, f"v{n}.ogg"), self.wav)
-        picture(os.path.join(album, "cover.JPG"), 200, "white")
+        picture(os.path.join(album, "cover.JPG"), 200, WHITE)
         self.expect("Ogg Artist", "Vorbis Songs", "2012", [("1", "Vorbis One"), ("2", "Vorbis Two")],
-                    "cover.JPG")
+                    "cover.JPG", WHITE)
 
     def opus_artist(self):
         if not have("opusenc"):
             return self.missing.append("opusenc")
         album = self.folder("Opus Artist", "Opus Songs")
         cover = os.path.join(self.work, "opus-cover.jpg")
-        picture(cover, 150, "gray")
+        picture(cover, 150, GRAY)
         for n, title in ((1, "Small"), (2, "Smaller")):
             run("opusenc", "--quiet", "--title", title, "--artist", "Opus Artist", "--album",
                 "Opus Songs", "--date", "2021", "--comment", f"TRACKNUMBER={n}", "--picture",
@@ -200,7 +212,7 @@ class Maker:
         with open(os.path.join(album, "o1.lrc"), "w", encoding="utf-8") as f:
             f.write("[ar:Opus Artist]\n[ti:Small]\n[00:00.50]First line\n[00:01.00]Second line\n")
         self.expect("Opus Artist", "Opus Songs", "2021", [("1", "Small"), ("2", "Smaller")],
-                    "embedded")
+                    "embedded", GRAY)
 
     def windows_artist(self):
         if id3 is None or not have("lame"):
@@ -208,7 +220,8 @@ class Maker:
         artist = "Классик"
         albums = self.folder(artist, "Альбомы")
         self.folder(artist, "Слайды")
-        for folder, title in (("1985 - Первый", "Песня"), ("Второй", "Другая песня")):
+        for folder, title, colour in (("1985 - Первый", "Песня", BLACK),
+                                      ("Второй", "Другая песня", BROWN)):
             album = self.folder(artist, "Альбомы", folder)
             path = os.path.join(album, "01 - Песня.mp3")
             self.mp3(path)
@@ -216,14 +229,49 @@ class Maker:
             # Latin-1 by the tag's word, Windows-1251 in fact, as Windows taggers wrote it
             tags.add(id3.TIT2(encoding=0, text=title.encode("cp1251").decode("latin-1")))
             tags.save(path, v2_version=3)
-            picture(os.path.join(album, folder + ".jpg"), 180, "black")
+            picture(os.path.join(album, folder + ".jpg"), 180, colour)
             lyrics = self.folder(artist, "Альбомы", folder, "Тексты")
             with open(os.path.join(lyrics, "01 - Песня.txt"), "wb") as f:
                 f.write("Слова песни\r\n".encode("cp1251"))
         with open(os.path.join(albums, "albums.txt"), "wb") as f:
             f.write("Второй=1990\r\n".encode("cp1251"))
-        self.expect(artist, "Первый", "1985", [("01", "Песня")], "1985 - Первый.jpg", "Альбомы")
-        self.expect(artist, "Второй", "1990", [("01", "Другая песня")], "Второй.jpg", "Альбомы")
+        first = [("01", "Песня")]
+        self.expect(artist, "Первый", "1985", first, "1985 - Первый.jpg", BLACK, "Альбомы", first)
+        second = [("01", "Другая песня")]
+        self.expect(artist, "Второй", "1990", second, "Второй.jpg", BROWN, "Альбомы", second)
+        self.mixed_album(artist)
+
+    def mixed_album(self, artist):
+        """Today's files in the Windows-made layout. The classic rules list the MP3 files alone,
+        and take a tag of another version than ID3v2.3 for one without a title, the ID3v1 tag
+        after it unread; the desktop ones read the ID3v2.4 tag and list the FLAC file too."""
+        folder = "2001 - Смесь"
+        album = self.folder(artist, "Альбомы", folder)
+        v24 = os.path.join(album, "01 - Сейчас.mp3")
+        self.mp3(v24)
+        tags = id3.ID3()
+        tags.add(id3.TIT2(encoding=3, text="Новая"))
+        tags.save(v24, v2_version=4)
+        self.append_id3v1(v24, "Старая")
+        tracks = [("01", "Новая")]
+        if have("flac"):
+            run("flac", "--silent", "-f", "-T", "TITLE=Светло", "-o",
+                os.path.join(album, "02 - Ясно.flac"), self.wav)
+            tracks.append(("02", "Светло"))
+        v1 = os.path.join(album, "03 - Файл.mp3")
+        self.mp3(v1)
+        self.append_id3v1(v1, "Прежняя")
+        tracks.append(("03", "Прежняя"))
+        picture(os.path.join(album, folder + ".jpg"), 160, TEAL)
+        self.expect(artist, "Смесь", "2001", tracks, folder + ".jpg", TEAL, "Альбомы",
+                    [("01", "Сейчас"), ("03", "Прежняя")])
+
+    @staticmethod
+    def append_id3v1(path, title):
+        # In Windows-1251, as the taggers of its day wrote it
+        fields = title.encode("cp1251").ljust(30, b"\0") + b"\0" * 60 + b"2001" + b"\0" * 30
+        with open(path, "ab") as f:
+            f.write(b"TAG" + fields + b"\xff")
 
     def make(self):
         for step in (self.lame_artist, self.mutagen_artist, self.eyed3_artist, self.ffmpeg_artist,
