@@ -1,5 +1,7 @@
 #include "PlayerLauncher.h"
 
+#include "QuietProcess.h"
+
 #include <fcntl.h>
 #include <spawn.h>
 
@@ -11,10 +13,7 @@ pid_t SpawnPlayer(const std::string& program, const std::vector<std::string>& ar
                   const std::string& logPath) {
     std::vector<std::string> argv{program, "--output", "null"};
     argv.insert(argv.end(), args.begin(), args.end());
-    std::vector<char*> pointers;
-    for (auto& arg : argv)
-        pointers.push_back(arg.data());
-    pointers.push_back(nullptr);
+    std::vector<char*> pointers = ArgvPointers(argv);
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
     posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
