@@ -10,6 +10,7 @@
 #include <fcntl.h>
 #include <mutex>
 #include <poll.h>
+#include <sched.h>
 #include <sys/eventfd.h>
 #include <sys/file.h>
 #include <sys/ioctl.h>
@@ -36,6 +37,12 @@ constexpr std::size_t kMaxOpenConnections = 64;
 constexpr std::chrono::seconds kRequestPatience{1};
 // How long the listener stops accepting when the process has no descriptor left.
 constexpr std::chrono::milliseconds kAcceptPause{100};
+// A sleeping core takes tens of microseconds to wake up where cores are virtual, longer than a
+// window mostly takes to answer and than a sender takes to its next message: a sender looks for
+// the reply this long before it sleeps, and a window looks for the next message this long after
+// the last one.
+constexpr std::chrono::microseconds kReplyLook{100};
+constexpr std::chrono::microseconds kNextMessageLook{100};
 
 // Holds an exclusive lock on the window directory, so that making and removing windows of one
 // class never interleave between processes.
@@ -288,16 +295,23 @@ bool SendAll(int socketFd, std::string_view bytes, const Deadline& deadline) {
     return true;
 }
 
-// The reply, or nothing when the window closed the connection or the time ran out first.
+// The reply, or nothing when the window closed the connection or the time ran out first. A
+// window mostly answers sooner than a sleeping core takes to wake up again (tens of microseconds
+// where cores are virtual), so the sender looks for the reply for a moment before it sleeps; it
+// lets others on its core run meanwhile, the window among them.
 std::optional<std::int32_t> ReceiveReply(int socketFd, const Deadline& deadline) {
     std::array<char, kReplySize> reply{};
+    const auto lookUntil = std::min(Clock::now() + kReplyLook, deadline.end());
     for (std::size_t got = 0; got < reply.size();) {
         const ssize_t n = RetryOnInterrupt(
             [&] { return ::recv(socketFd, reply.data() + got, reply.size() - got, MSG_DONTWAIT); });
         if (n > 0)
             got += static_cast<std::size_t>(n);
-        else if (n == 0 || (errno != EAGAIN && errno != EWOULDBLOCK) ||
-                 !deadline.WaitFor(socketFd, POLLIN))
+        else if (n == 0 || (errno != EAGAIN && errno != EWOULDBLOCK))
+            return std::nullopt;
+        else if (Clock::now() < lookUntil)
+            ::sched_yield();
+        else if (!deadline.WaitFor(socketFd, POLLIN))
             return std::nullopt;
     }
     return ParseReply(std::string_view(reply.data(), reply.size()));
@@ -382,6 +396,7 @@ struct MessageWindow::Listener {
     // The wake event, the listening socket (-1 while accepting pauses), then each connection in
     // turn; made again only when the connections change.
     std::vector<pollfd> watched;
+    Clock::time_point lookUntil;
     Clock::time_point acceptPausedUntil;
     std::thread thread;
 
@@ -494,9 +509,18 @@ int MessageWindow::Listener::PollTimeoutMs() const {
     return static_cast<int>(std::max<std::int64_t>(left.count(), 0));
 }
 
+// Waits until something is ready, except while messages keep coming: they mostly come in runs (a
+// window is found, then asked; a queue goes out track by track), so after each the listener looks
+// for the next for a moment without sleeping, letting others on its core run meanwhile.
 int MessageWindow::Listener::PollReady() {
     watched[1].fd = MayAccept() ? listening.get() : -1;
-    return ::poll(watched.data(), watched.size(), PollTimeoutMs());
+    const bool looking = Clock::now() < lookUntil;
+    const int ready = ::poll(watched.data(), watched.size(), looking ? 0 : PollTimeoutMs());
+    if (ready > 0)
+        lookUntil = Clock::now() + kNextMessageLook;
+    else if (ready == 0 && looking)
+        ::sched_yield();
+    return ready;
 }
 
 void MessageWindow::Listener::ServeReady() {
