@@ -37,10 +37,9 @@ constexpr std::size_t kMaxOpenConnections = 64;
 constexpr std::chrono::seconds kRequestPatience{1};
 // How long the listener stops accepting when the process has no descriptor left.
 constexpr std::chrono::milliseconds kAcceptPause{100};
-// A sleeping core takes tens of microseconds to wake up where cores are virtual, longer than a
-// window mostly takes to answer and than a sender takes to its next message: a sender looks for
-// the reply this long before it sleeps, and a window looks for the next message this long after
-// the last one.
+// Waking a core that sleeps takes tens of microseconds (about 35 where cores are virtual), longer
+// than a window mostly takes to answer and a sender to send its next message: a sender looks for
+// the reply this long before it sleeps, and a window for the next message after the last.
 constexpr std::chrono::microseconds kReplyLook{100};
 constexpr std::chrono::microseconds kNextMessageLook{100};
 
@@ -163,8 +162,9 @@ std::optional<sockaddr_un> AddressOf(std::string_view path) {
     return address;
 }
 
-// Socket addresses hold about a hundred bytes, too few for a long directory and class name; such
-// an address goes through the process's own descriptor of the folder or the file.
+// Socket addresses hold about a hundred bytes, too few for a long directory and class name. The
+// process's own descriptor of the folder or the file always fits, and reaches exactly that folder
+// or file whatever its name has come to name.
 std::optional<sockaddr_un> ProcFdAddress(int fd, std::string_view below = {}) {
     return AddressOf("/proc/self/fd/" + std::to_string(fd) + std::string(below));
 }
@@ -295,10 +295,9 @@ bool SendAll(int socketFd, std::string_view bytes, const Deadline& deadline) {
     return true;
 }
 
-// The reply, or nothing when the window closed the connection or the time ran out first. A
-// window mostly answers sooner than a sleeping core takes to wake up again (tens of microseconds
-// where cores are virtual), so the sender looks for the reply for a moment before it sleeps; it
-// lets others on its core run meanwhile, the window among them.
+// The reply, or nothing when the window closed the connection or the time ran out first. The
+// sender looks for it for a moment before it sleeps, letting others on its core run meanwhile,
+// the window among them.
 std::optional<std::int32_t> ReceiveReply(int socketFd, const Deadline& deadline) {
     std::array<char, kReplySize> reply{};
     const auto lookUntil = std::min(Clock::now() + kReplyLook, deadline.end());
