@@ -220,6 +220,24 @@ TEST_F(WindowMessages, AHandleWhoseLastNameWentToAnotherWindowReachesItsOwn) {
     }
 }
 
+// A link planted in place of the name a handle was last found under is not followed, not even to
+// the handle's own socket.
+TEST_F(WindowMessages, ALinkInPlaceOfASocketFileLeadsNowhere) {
+    RecordingWindow window;
+    window.setReply(1);
+    const std::string socketFile = WindowDirectory() + "/" + kClass;
+    const std::string alias = WindowDirectory() + "/alias";
+    fs::create_hard_link(socketFile, alias);
+    ASSERT_EQ(FindWindowA("alias"), window.handle());
+    fs::create_hard_link(socketFile, runtime.folder() / "outside");
+    fs::remove(alias);
+    fs::remove(socketFile);
+    fs::create_symlink(runtime.folder() / "outside", alias);
+
+    EXPECT_EQ(SendMessageA(window.handle(), WM_USER, 0, 0), 0);
+    EXPECT_TRUE(window.received().empty());
+}
+
 TEST_F(WindowMessages, AWindowRemovesOnlyItsOwnSocketFile) {
     auto first = std::make_unique<RecordingWindow>();
     fs::remove(WindowDirectory() + "/" + kClass);
