@@ -1,5 +1,7 @@
 // One synchronous message to a window of this process and back: what every command to the
-// player costs the user-interface thread, apart from the player's own work.
+// player costs the user-interface thread, apart from the player's own work. The messages follow
+// each other as in a run of them (a queue sent track by track, a position tick's search and
+// query); a lone message also waits for the window's core to wake.
 
 #include "platform/WindowMessages.h"
 

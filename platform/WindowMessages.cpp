@@ -3,14 +3,17 @@
 #include "platform/Descriptors.h"
 
 #include <algorithm>
+#include <array>
 #include <atomic>
 #include <cerrno>
 #include <cstdlib>
 #include <fcntl.h>
 #include <mutex>
 #include <poll.h>
+#include <sched.h>
 #include <sys/eventfd.h>
 #include <sys/file.h>
+#include <sys/ioctl.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/un.h>
@@ -34,6 +37,11 @@ constexpr std::size_t kMaxOpenConnections = 64;
 constexpr std::chrono::seconds kRequestPatience{1};
 // How long the listener stops accepting when the process has no descriptor left.
 constexpr std::chrono::milliseconds kAcceptPause{100};
+// Waking a core that sleeps takes tens of microseconds (about 35 where cores are virtual), longer
+// than a window mostly takes to answer and a sender to send its next message: a sender looks for
+// the reply this long before it sleeps, and a window for the next message after the last.
+constexpr std::chrono::microseconds kReplyLook{100};
+constexpr std::chrono::microseconds kNextMessageLook{100};
 
 // Holds an exclusive lock on the window directory, so that making and removing windows of one
 // class never interleave between processes.
@@ -63,17 +71,24 @@ bool IsAbsolutePath(const char* path) {
     return path != nullptr && path[0] == '/';
 }
 
-UniqueFd OpenWindowDirectory(bool create) {
-    const std::string path = WindowDirectory();
+// The window directory, open, with the path it was opened by and the file system it is on.
+struct WindowFolder {
+    std::string path;
+    UniqueFd fd;
+    dev_t device = 0;
+};
+
+std::optional<WindowFolder> OpenWindowDirectory(bool create) {
+    std::string path = WindowDirectory();
     if (create && ::mkdir(path.c_str(), 0700) != 0 && errno != EEXIST)
-        return {};
+        return std::nullopt;
     // O_NOFOLLOW: a link planted in place of the directory is refused, not followed.
     UniqueFd dir(::open(path.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
     struct stat facts {};
     if (!dir || ::fstat(dir.get(), &facts) != 0 ||
         !IsPrivateWindowDirectory(facts.st_mode, facts.st_uid, ::geteuid()))
-        return {};
-    return dir;
+        return std::nullopt;
+    return WindowFolder{std::move(path), std::move(dir), facts.st_dev};
 }
 
 // A socket file opened as a path only: connecting through it reaches exactly this file, even if
@@ -138,10 +153,7 @@ std::optional<SocketFile> FindSocketFile(int dirFd, HWND window) {
     return ScanForSocketFile(dirFd, window);
 }
 
-// Socket addresses hold about a hundred bytes, too few for a long directory and class name, so
-// every address goes through the process's own descriptor of the folder or the file.
-std::optional<sockaddr_un> ProcFdAddress(int fd, std::string_view below = {}) {
-    const std::string path = "/proc/self/fd/" + std::to_string(fd) + std::string(below);
+std::optional<sockaddr_un> AddressOf(std::string_view path) {
     sockaddr_un address{};
     address.sun_family = AF_UNIX;
     if (path.size() >= sizeof(address.sun_path))
@@ -150,27 +162,33 @@ std::optional<sockaddr_un> ProcFdAddress(int fd, std::string_view below = {}) {
     return address;
 }
 
+// Socket addresses hold about a hundred bytes, too few for a long directory and class name. The
+// process's own descriptor of the folder or the file always fits, and reaches exactly that folder
+// or file whatever its name has come to name.
+std::optional<sockaddr_un> ProcFdAddress(int fd, std::string_view below = {}) {
+    return AddressOf("/proc/self/fd/" + std::to_string(fd) + std::string(below));
+}
+
 UniqueFd NewStreamSocket(int extraFlags) {
     return UniqueFd(::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC | extraFlags, 0));
 }
 
-// 0 once connected, otherwise the reason (EAGAIN: the window's queue is full).
-int ConnectError(int socketFd, int pathFd) {
-    const auto address = ProcFdAddress(pathFd);
-    if (!address)
-        return ENAMETOOLONG;
+// 0 once connected, otherwise the reason (EAGAIN on a non-blocking socket: the window's queue is
+// full).
+int ConnectError(int socketFd, const sockaddr_un& address) {
     const int result = RetryOnInterrupt([&] {
-        return ::connect(socketFd, reinterpret_cast<const sockaddr*>(&*address), sizeof(*address));
+        return ::connect(socketFd, reinterpret_cast<const sockaddr*>(&address), sizeof(address));
     });
     return result == 0 ? 0 : errno;
 }
 
 // A window listens when it takes a connection; one whose queue is full is busy, not gone.
 bool IsListening(int pathFd) {
-    const UniqueFd probe = NewStreamSocket(SOCK_NONBLOCK);
+    const auto address = ProcFdAddress(pathFd);
+    const UniqueFd probe = address ? NewStreamSocket(SOCK_NONBLOCK) : UniqueFd();
     if (!probe)
         return false;
-    const int error = ConnectError(probe.get(), pathFd);
+    const int error = ConnectError(probe.get(), *address);
     return error == 0 || error == EAGAIN;
 }
 
@@ -178,49 +196,124 @@ class Deadline {
 public:
     explicit Deadline(Clock::duration budget) : end_(Clock::now() + budget) {}
 
-    // Limits the socket's blocking calls in one direction (SO_SNDTIMEO also bounds connect) to
-    // the time that is left.
-    bool Limit(int socketFd, int option) const {
-        const auto left =
-            std::chrono::duration_cast<std::chrono::microseconds>(end_ - Clock::now());
+    Clock::time_point end() const { return end_; }
+
+    // Limits a blocking connect (SO_SNDTIMEO bounds it) to the time that is left.
+    bool LimitConnect(int socketFd) const {
+        const auto left = Left<std::chrono::microseconds>();
         if (left.count() <= 0)
             return false;
         const timeval limit{static_cast<time_t>(left.count() / 1'000'000),
                             static_cast<suseconds_t>(left.count() % 1'000'000)};
-        return ::setsockopt(socketFd, SOL_SOCKET, option, &limit, sizeof(limit)) == 0;
+        return ::setsockopt(socketFd, SOL_SOCKET, SO_SNDTIMEO, &limit, sizeof(limit)) == 0;
+    }
+
+    // Waits until the socket is ready for events; false once the time is up.
+    bool WaitFor(int socketFd, short events) const {
+        const auto left = Left<std::chrono::nanoseconds>();
+        if (left.count() <= 0)
+            return false;
+        pollfd watched{socketFd, events, 0};
+        const timespec limit{static_cast<time_t>(left.count() / 1'000'000'000),
+                             static_cast<long>(left.count() % 1'000'000'000)};
+        const int ready = ::ppoll(&watched, 1, &limit, nullptr);
+        return ready > 0 || (ready < 0 && errno == EINTR);
     }
 
 private:
+    template <typename Unit> Unit Left() const {
+        return std::chrono::duration_cast<Unit>(end_ - Clock::now());
+    }
+
     Clock::time_point end_;
 };
 
-// Sends everything; the first call runs under the limit already set for the connect.
+// 0 once connected, otherwise the reason. The socket is non-blocking; a window whose queue is
+// full is waited for in a blocking connect, as long as the deadline allows.
+int ConnectWithin(int socketFd, const sockaddr_un& address, const Deadline& deadline) {
+    const int error = ConnectError(socketFd, address);
+    if (error != EAGAIN)
+        return error;
+    int nonBlocking = 0;
+    if (!deadline.LimitConnect(socketFd) || ::ioctl(socketFd, FIONBIO, &nonBlocking) != 0)
+        return ETIMEDOUT;
+    return ConnectError(socketFd, address);
+}
+
+UniqueFd ConnectedSocket(const std::optional<sockaddr_un>& address, const Deadline& deadline) {
+    UniqueFd connection = address ? NewStreamSocket(SOCK_NONBLOCK) : UniqueFd();
+    if (!connection || ConnectWithin(connection.get(), *address, deadline) != 0)
+        return {};
+    return connection;
+}
+
+// The name still names the handle's socket file, on the window directory's file system.
+bool StillNames(const std::string& path, dev_t device, HWND window) {
+    struct stat facts {};
+    return ::fstatat(AT_FDCWD, path.c_str(), &facts, AT_SYMLINK_NOFOLLOW) == 0 &&
+           S_ISSOCK(facts.st_mode) && facts.st_dev == device && facts.st_ino == window;
+}
+
+// Connects by the socket file's own path when it fits an address, which spares the lookup
+// through /proc. The connection counts only if the name still names the handle's file after it
+// was made: the name can only have led elsewhere meanwhile if that file went and came back, which
+// no window does (a window only ever moves a new socket into place). Empty when the path is too
+// long or the name does not lead to the handle's window.
+UniqueFd ConnectByName(const WindowFolder& dir, const std::string& className, HWND window,
+                       const Deadline& deadline) {
+    const std::string path = dir.path + "/" + className;
+    UniqueFd connection = ConnectedSocket(AddressOf(path), deadline);
+    if (!connection || !StillNames(path, dir.device, window))
+        return {};
+    return connection;
+}
+
+// Connects to the socket file whose inode is window, and to no other: by the class name it was
+// last seen under, or else through the file's own descriptor, found by that name or by looking
+// through the directory.
+UniqueFd ConnectToWindow(const WindowFolder& dir, HWND window, const Deadline& deadline) {
+    if (const auto name = LastSeenWindow::NameOf(window)) {
+        if (UniqueFd connection = ConnectByName(dir, *name, window, deadline))
+            return connection;
+    }
+    const auto file = FindSocketFile(dir.fd.get(), window);
+    return file ? ConnectedSocket(ProcFdAddress(file->pathFd.get()), deadline) : UniqueFd();
+}
+
+// Sends everything; the socket does not block, the deadline bounds each wait for room.
 bool SendAll(int socketFd, std::string_view bytes, const Deadline& deadline) {
-    for (bool first = true; !bytes.empty(); first = false) {
-        if (!first && !deadline.Limit(socketFd, SO_SNDTIMEO))
+    while (!bytes.empty()) {
+        const ssize_t sent = RetryOnInterrupt([&] {
+            return ::send(socketFd, bytes.data(), bytes.size(), MSG_NOSIGNAL | MSG_DONTWAIT);
+        });
+        if (sent > 0)
+            bytes.remove_prefix(static_cast<std::size_t>(sent));
+        else if (sent == 0 || (errno != EAGAIN && errno != EWOULDBLOCK) ||
+                 !deadline.WaitFor(socketFd, POLLOUT))
             return false;
-        const ssize_t sent = RetryOnInterrupt(
-            [&] { return ::send(socketFd, bytes.data(), bytes.size(), MSG_NOSIGNAL); });
-        if (sent <= 0)
-            return false;
-        bytes.remove_prefix(static_cast<std::size_t>(sent));
     }
     return true;
 }
 
-// The reply, or nothing when the window closed the connection or the time ran out first.
+// The reply, or nothing when the window closed the connection or the time ran out first. The
+// sender looks for it for a moment before it sleeps, letting others on its core run meanwhile,
+// the window among them.
 std::optional<std::int32_t> ReceiveReply(int socketFd, const Deadline& deadline) {
-    std::string reply(kReplySize, '\0');
+    std::array<char, kReplySize> reply{};
+    const auto lookUntil = std::min(Clock::now() + kReplyLook, deadline.end());
     for (std::size_t got = 0; got < reply.size();) {
-        if (!deadline.Limit(socketFd, SO_RCVTIMEO))
-            return std::nullopt;
         const ssize_t n = RetryOnInterrupt(
-            [&] { return ::recv(socketFd, reply.data() + got, reply.size() - got, 0); });
-        if (n <= 0)
+            [&] { return ::recv(socketFd, reply.data() + got, reply.size() - got, MSG_DONTWAIT); });
+        if (n > 0)
+            got += static_cast<std::size_t>(n);
+        else if (n == 0 || (errno != EAGAIN && errno != EWOULDBLOCK))
             return std::nullopt;
-        got += static_cast<std::size_t>(n);
+        else if (Clock::now() < lookUntil)
+            ::sched_yield();
+        else if (!deadline.WaitFor(socketFd, POLLIN))
+            return std::nullopt;
     }
-    return ParseReply(reply);
+    return ParseReply(std::string_view(reply.data(), reply.size()));
 }
 
 // The message as it travels: WM_COPYDATA takes its record from the address in lParam.
@@ -248,10 +341,10 @@ std::string WindowDirectory() {
 HWND FindWindowA(std::string_view className) {
     if (!IsValidWindowClassName(className))
         return 0;
-    const UniqueFd dir = OpenWindowDirectory(false);
+    const auto dir = OpenWindowDirectory(false);
     if (!dir)
         return 0;
-    const auto file = OpenSocketFile(dir.get(), std::string(className).c_str());
+    const auto file = OpenSocketFile(dir->fd.get(), std::string(className).c_str());
     if (!file || !IsListening(file->pathFd.get()))
         return 0;
     LastSeenWindow::Remember(file->handle, className);
@@ -273,12 +366,9 @@ std::optional<std::int32_t> SendMessageTimeout(HWND window, std::uint32_t msg, s
     if (!request)
         return std::nullopt;
     const Deadline deadline(timeout);
-    const UniqueFd dir = OpenWindowDirectory(false);
-    const auto file = dir ? FindSocketFile(dir.get(), window) : std::nullopt;
-    const UniqueFd connection = file ? NewStreamSocket(0) : UniqueFd();
-    if (!connection || !deadline.Limit(connection.get(), SO_SNDTIMEO) ||
-        ConnectError(connection.get(), file->pathFd.get()) != 0 ||
-        !SendAll(connection.get(), *request, deadline))
+    const auto dir = OpenWindowDirectory(false);
+    const UniqueFd connection = dir ? ConnectToWindow(*dir, window, deadline) : UniqueFd();
+    if (!connection || !SendAll(connection.get(), *request, deadline))
         return std::nullopt;
     return ReceiveReply(connection.get(), deadline);
 }
@@ -302,6 +392,10 @@ struct MessageWindow::Listener {
     HWND handle = 0;
     uid_t ownUid = ::geteuid();
     std::vector<Connection> connections;
+    // The wake event, the listening socket (-1 while accepting pauses), then each connection in
+    // turn; made again only when the connections change.
+    std::vector<pollfd> watched;
+    Clock::time_point lookUntil;
     Clock::time_point acceptPausedUntil;
     std::thread thread;
 
@@ -310,14 +404,16 @@ struct MessageWindow::Listener {
     void Stop();
     void RemoveOwnSocketFile();
 
-    std::vector<pollfd> WatchList() const;
+    void WatchConnections();
+    int PollReady();
+    void ServeReady();
     int PollTimeoutMs() const;
     bool MayAccept() const;
-    void AcceptOne();
+    bool AcceptOne();
     void DropOldestIfFull();
     void ReadFrom(Connection& connection);
     void Answer(Connection& connection, const WindowMessage& message);
-    void DropFinishedAndExpired();
+    bool DropFinishedAndExpired();
 };
 
 namespace {
@@ -394,12 +490,10 @@ void MessageWindow::Listener::DropOldestIfFull() {
     (silent != open.end() ? *silent : open.front())->finished = true;
 }
 
-std::vector<pollfd> MessageWindow::Listener::WatchList() const {
-    std::vector<pollfd> watched{{wake.get(), POLLIN, 0},
-                                {MayAccept() ? listening.get() : -1, POLLIN, 0}};
+void MessageWindow::Listener::WatchConnections() {
+    watched.resize(2);
     for (const Connection& connection : connections)
         watched.push_back({connection.fd.get(), POLLIN, 0});
-    return watched;
 }
 
 int MessageWindow::Listener::PollTimeoutMs() const {
@@ -414,42 +508,68 @@ int MessageWindow::Listener::PollTimeoutMs() const {
     return static_cast<int>(std::max<std::int64_t>(left.count(), 0));
 }
 
+// Waits until something is ready, except while messages keep coming: they mostly come in runs (a
+// window is found, then asked; a queue goes out track by track), so after each the listener looks
+// for the next for a moment without sleeping, letting others on its core run meanwhile.
+int MessageWindow::Listener::PollReady() {
+    watched[1].fd = MayAccept() ? listening.get() : -1;
+    const bool looking = Clock::now() < lookUntil;
+    const int ready = ::poll(watched.data(), watched.size(), looking ? 0 : PollTimeoutMs());
+    if (ready > 0)
+        lookUntil = Clock::now() + kNextMessageLook;
+    else if (ready == 0 && looking)
+        ::sched_yield();
+    return ready;
+}
+
+void MessageWindow::Listener::ServeReady() {
+    for (std::size_t i = 0; i + 2 < watched.size(); ++i) {
+        if (watched[i + 2].revents != 0)
+            ReadFrom(connections[i]);
+    }
+    const bool added = watched[1].revents != 0 && AcceptOne();
+    if (DropFinishedAndExpired() || added)
+        WatchConnections();
+}
+
 void MessageWindow::Listener::Run() {
+    watched = {{wake.get(), POLLIN, 0}, {listening.get(), POLLIN, 0}};
     for (;;) {
-        std::vector<pollfd> watched = WatchList();
-        if (::poll(watched.data(), watched.size(), PollTimeoutMs()) < 0 && errno != EINTR)
+        const int ready = PollReady();
+        if (ready < 0 && errno != EINTR)
             return;
         if (watched[0].revents != 0)
             return;
-        for (std::size_t i = 0; i + 2 < watched.size(); ++i) {
-            if (watched[i + 2].revents != 0)
-                ReadFrom(connections[i]);
-        }
-        if (watched[1].revents != 0)
-            AcceptOne();
-        DropFinishedAndExpired();
+        if (ready >= 0)
+            ServeReady();
     }
 }
 
-// One per round: poll tells again at once when more are waiting.
-void MessageWindow::Listener::AcceptOne() {
+// One per round: poll tells again at once when more are waiting. True when the connection is
+// left to be read on.
+bool MessageWindow::Listener::AcceptOne() {
     UniqueFd peer(RetryOnInterrupt([this] {
         return ::accept4(listening.get(), nullptr, nullptr, SOCK_NONBLOCK | SOCK_CLOEXEC);
     }));
     if (!peer) {
         if (errno == EMFILE || errno == ENFILE)
             acceptPausedUntil = Clock::now() + kAcceptPause;
-        return;
+        return false;
     }
     ucred credentials{};
     socklen_t size = sizeof(credentials);
     if (::getsockopt(peer.get(), SOL_SOCKET, SO_PEERCRED, &credentials, &size) != 0 ||
         !IsTrustedPeer(credentials.uid, ownUid))
-        return;
-    connections.push_back({std::move(peer), {}, std::nullopt, Clock::now() + kRequestPatience});
-    // A sender writes its request right after connecting; most often it is there already.
-    ReadFrom(connections.back());
+        return false;
+    Connection connection{std::move(peer), {}, std::nullopt, Clock::now() + kRequestPatience};
+    // A sender writes its request right after connecting; most often it is there already, and
+    // answered at once the connection never joins those watched.
+    ReadFrom(connection);
+    if (connection.finished)
+        return false;
+    connections.push_back(std::move(connection));
     DropOldestIfFull();
+    return true;
 }
 
 // Reads what has arrived; a complete request is answered, a malformed one dropped unanswered.
@@ -498,11 +618,12 @@ void MessageWindow::Listener::Answer(Connection& connection, const WindowMessage
         ::send(connection.fd.get(), reply.data(), reply.size(), MSG_NOSIGNAL | MSG_DONTWAIT);
 }
 
-void MessageWindow::Listener::DropFinishedAndExpired() {
+// True when any went.
+bool MessageWindow::Listener::DropFinishedAndExpired() {
     const auto now = Clock::now();
-    std::erase_if(connections, [now](const Connection& connection) {
-        return connection.finished || now >= connection.deadline;
-    });
+    return std::erase_if(connections, [now](const Connection& connection) {
+               return connection.finished || now >= connection.deadline;
+           }) != 0;
 }
 
 std::unique_ptr<MessageWindow> MessageWindow::Create(std::string className, Handler handler) {
@@ -511,7 +632,8 @@ std::unique_ptr<MessageWindow> MessageWindow::Create(std::string className, Hand
     auto listener = std::make_unique<Listener>();
     listener->className = std::move(className);
     listener->handler = std::move(handler);
-    listener->dir = OpenWindowDirectory(true);
+    if (auto dir = OpenWindowDirectory(true))
+        listener->dir = std::move(dir->fd);
     listener->listening = NewStreamSocket(SOCK_NONBLOCK);
     listener->wake = UniqueFd(::eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK));
     if (!listener->dir || !listener->listening || !listener->wake || !listener->Bind())

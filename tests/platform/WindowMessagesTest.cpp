@@ -195,6 +195,49 @@ TEST_F(WindowMessages, AHandleOfAReplacedSocketReachesNoWindow) {
     EXPECT_EQ(second.received().size(), 1u);
 }
 
+// The name a handle was last found under can come to name another window; the message still
+// goes to the handle's own, found under its other name, whether the name fits a socket address or
+// not.
+TEST_F(WindowMessages, AHandleWhoseLastNameWentToAnotherWindowReachesItsOwn) {
+    for (const std::string& alias : {"alias"s, std::string(100, 'a')}) {
+        RecordingWindow own;
+        ASSERT_TRUE(own.exists());
+        own.setReply(1);
+        fs::create_hard_link(WindowDirectory() + "/" + kClass, WindowDirectory() + "/" + alias);
+        ASSERT_EQ(FindWindowA(alias), own.handle());
+        EXPECT_EQ(SendMessageA(own.handle(), WM_USER, 1, 0), 1);
+        RecordingWindow other("Another player");
+        ASSERT_TRUE(other.exists());
+        other.setReply(2);
+        ASSERT_EQ(FindWindowA(alias), own.handle()); // the alias is what the handle was seen under
+        fs::rename(WindowDirectory() + "/Another player", WindowDirectory() + "/" + alias);
+
+        EXPECT_EQ(SendMessageA(own.handle(), WM_USER, 2, 0), 1) << alias.size();
+        EXPECT_EQ(own.received().size(), 2u) << alias.size();
+        EXPECT_TRUE(other.received().empty()) << alias.size();
+        EXPECT_EQ(SendMessageA(other.handle(), WM_USER, 3, 0), 2) << alias.size();
+        fs::remove(WindowDirectory() + "/" + alias);
+    }
+}
+
+// A link planted in place of the name a handle was last found under is not followed, not even to
+// the handle's own socket.
+TEST_F(WindowMessages, ALinkInPlaceOfASocketFileLeadsNowhere) {
+    RecordingWindow window;
+    window.setReply(1);
+    const std::string socketFile = WindowDirectory() + "/" + kClass;
+    const std::string alias = WindowDirectory() + "/alias";
+    fs::create_hard_link(socketFile, alias);
+    ASSERT_EQ(FindWindowA("alias"), window.handle());
+    fs::create_hard_link(socketFile, runtime.folder() / "outside");
+    fs::remove(alias);
+    fs::remove(socketFile);
+    fs::create_symlink(runtime.folder() / "outside", alias);
+
+    EXPECT_EQ(SendMessageA(window.handle(), WM_USER, 0, 0), 0);
+    EXPECT_TRUE(window.received().empty());
+}
+
 TEST_F(WindowMessages, AWindowRemovesOnlyItsOwnSocketFile) {
     auto first = std::make_unique<RecordingWindow>();
     fs::remove(WindowDirectory() + "/" + kClass);
@@ -302,6 +345,23 @@ TEST_F(WindowMessages, AWindowThatNeverAnswersYieldsZero) {
     const HWND window = FindWindowA(kClass);
     ASSERT_NE(window, 0u);
     EXPECT_EQ(SendMessageA(window, WM_USER, 0, 105, std::chrono::milliseconds(50)), 0);
+}
+
+// A window that answers slowly is waited for until it does; one that never takes its connections
+// fills its queue, and a sender waiting for room in it still gives up when the time is up.
+TEST_F(WindowMessages, ASlowWindowIsWaitedForAndAFullQueueTimesOut) {
+    const auto slow = MessageWindow::Create(kClass, [](const WindowMessage&) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        return 6;
+    });
+    ASSERT_TRUE(slow);
+    EXPECT_EQ(SendMessageA(slow->handle(), WM_USER, 0, 0), 6);
+
+    RawSocketFile hung("Hung player", true); // a queue of one, never accepted from
+    const HWND window = FindWindowA("Hung player");
+    ASSERT_NE(window, 0u);
+    for (int i = 0; i < 3; ++i)
+        EXPECT_EQ(SendMessageA(window, WM_USER, 0, 105, std::chrono::milliseconds(50)), 0) << i;
 }
 
 } // namespace
