@@ -176,9 +176,8 @@ bool TID3v2::LoadFromSource(ByteSource& bytes, CollectionRules rules, unsigned f
     TagFound = true;
     MajorVersion = header->majorVersion;
     const bool readsFrames = id3v2::ReadsVersion(MajorVersion, rules);
-    FrameTexts texts;
-    if (readsFrames)
-        texts = CollectFrames(bytes, *header, rules, fields);
+    const FrameTexts texts =
+        readsFrames ? CollectFrames(bytes, *header, rules, fields) : FrameTexts{};
     TagSize = id3v2::TagFits(bytes, *header) ? header->totalSize : 0;
     if (readsFrames && TagSize != 0)
         FillFields(*this, texts, rules, fields);
