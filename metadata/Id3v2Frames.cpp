@@ -120,9 +120,9 @@ private:
         const auto size = FrameSize(header, version_);
         if (!size)
             return std::nullopt;
-        // The header's view ends at the content's read.
-        std::array<char, 4> idBytes{};
-        std::copy_n(header.begin(), layout_.idBytes, idBytes.begin());
+        // The header's view ends at the content's read. Every header is longer than four bytes.
+        std::array<char, 4> idBytes;
+        std::copy_n(header.begin(), idBytes.size(), idBytes.begin());
         const std::string_view id(idBytes.data(), layout_.idBytes);
         const std::uint8_t formatFlags = layout_.headerBytes == 10 ? header[9] : 0;
         const std::uint64_t contentAt = pos + layout_.headerBytes;
