@@ -8,6 +8,7 @@
 #include <array>
 #include <benchmark/benchmark.h>
 #include <fcntl.h>
+#include <optional>
 #include <taglib/mpegfile.h>
 #include <unistd.h>
 #include <vector>
@@ -31,12 +32,22 @@ public:
                 {dir_.write("track" + std::to_string(track) + ".mp3",
                             bench_fixtures::AlbumTrackFile(track, kAlbumTracks)),
                  static_cast<off_t>(bench_fixtures::AlbumTrackPictureEnd(track, kAlbumTracks))});
+        listing_.emplace(dir_.path() + "/");
+        files_ = ScanTrackFiles(*listing_);
+        if (files_.size() != tracks_.size())
+            throw std::runtime_error("the album lists " + std::to_string(files_.size()) +
+                                     " tracks");
     }
     const std::vector<AlbumTrack>& tracks() const { return tracks_; }
+    // The album folder as the album view lists it, and the track files it finds there.
+    const FolderListing& listing() const { return *listing_; }
+    const std::vector<TrackFile>& files() const { return files_; }
 
 private:
     testing_support::TempDir dir_;
     std::vector<AlbumTrack> tracks_;
+    std::optional<FolderListing> listing_;
+    std::vector<TrackFile> files_;
 };
 
 const Album& TheAlbum() {
@@ -44,22 +55,21 @@ const Album& TheAlbum() {
     return album;
 }
 
-void Run(benchmark::State& state, void (*readTrack)(const AlbumTrack&)) {
-    const auto& tracks = TheAlbum().tracks();
-    for (const auto& track : tracks)
-        readTrack(track); // a warm cache
+// Reads each of count tracks once an iteration, after one read of all that warms the cache.
+template <typename ReadTrack>
+void Run(benchmark::State& state, std::size_t count, const ReadTrack& readTrack) {
+    for (std::size_t i = 0; i < count; ++i)
+        readTrack(i);
     for (auto _ : state) {
-        for (const auto& track : tracks)
-            readTrack(track);
+        for (std::size_t i = 0; i < count; ++i)
+            readTrack(i);
     }
-    state.SetItemsProcessed(state.iterations() * static_cast<std::int64_t>(tracks.size()));
+    state.SetItemsProcessed(state.iterations() * static_cast<std::int64_t>(count));
 }
 
-void OrbalonTrack(const AlbumTrack& track) {
-    const auto tag = ReadTrackTag(track.path);
-    if (!tag)
-        throw std::runtime_error("no tag in " + track.path);
-    benchmark::DoNotOptimize(tag->title.data());
+void Run(benchmark::State& state, void (*readTrack)(const AlbumTrack&)) {
+    const auto& tracks = TheAlbum().tracks();
+    Run(state, tracks.size(), [&](std::size_t i) { readTrack(tracks[i]); });
 }
 
 void TagLibTrack(const AlbumTrack& track) {
@@ -79,8 +89,16 @@ void MinimumTrack(const AlbumTrack& track) {
     ::close(fd);
 }
 
+// Each track as the album view reads it: by its listing's entry, with the window's own reader.
 void AlbumTags_Orbalon(benchmark::State& state) {
-    Run(state, OrbalonTrack);
+    const Album& album = TheAlbum();
+    const TrackTagReader readTag = TrackTagReaderFor(CollectionRules::Classic);
+    Run(state, album.files().size(), [&](std::size_t i) {
+        const auto read = ReadTrackFile(album.listing(), album.files()[i], readTag);
+        if (!read.tag)
+            throw std::runtime_error("no tag in " + album.files()[i].entry);
+        benchmark::DoNotOptimize(read.tag->title.data());
+    });
 }
 void AlbumTags_TagLib(benchmark::State& state) {
     Run(state, TagLibTrack);

@@ -116,15 +116,28 @@ void ApplyFileNameRule(std::string_view fileName, std::string& number, std::stri
 }
 
 std::string TrackFilePath(const FolderListing& album, const TrackFile& file) {
-    return album.folder() + file.name + file.extension;
+    std::string path;
+    path.reserve(album.folder().size() + file.name.size() + file.extension.size());
+    return path.append(album.folder()).append(file.name).append(file.extension);
 }
+
+namespace {
+
+// Whether the path the track is read by names its entry in the listing as it stands: under the
+// classic rules the path ends in ".mp3" whatever the entry's letter case.
+bool IsListedName(const TrackFile& file) {
+    return file.entry.size() == file.name.size() + file.extension.size() &&
+           file.entry.starts_with(file.name) && file.entry.ends_with(file.extension);
+}
+
+} // namespace
 
 // A tag read means the reader opened a plain file; an untagged entry no look has typed yet is
 // looked at after its read, when a share has the answer at hand.
 TrackFileRead ReadTrackFile(const FolderListing& album, const TrackFile& file,
                             const TrackTagReader& readTag) {
     TrackFileRead read;
-    read.tag = readTag(TrackFilePath(album, file));
+    read.tag = readTag({TrackFilePath(album, file), file.typed && IsListedName(file)});
     if (!file.typed && !read.tag)
         read.isFile = ExamineEntry(album.folder() + file.entry) == EntryKind::File;
     return read;

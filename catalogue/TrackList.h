@@ -12,6 +12,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 namespace orbalon {
@@ -25,9 +26,21 @@ struct TrackTag {
     std::string year = {};
 };
 
-// Reads the tag of the track file at the path; nothing when the file has no tag to go by. A tag
-// comes only from a plain file the reader opened.
-using TrackTagReader = std::function<std::optional<TrackTag>(const std::string& path)>;
+// A track file as its tag reader is given it: the path to open, and whether the listing typed
+// the entry of exactly that name as a plain file, so that the reader's open need not look again.
+// It stands for its path, and a path for it, where a reader goes by the path alone.
+struct TrackFileToRead {
+    TrackFileToRead(std::string path, bool listedAsFile = false)
+        : path(std::move(path)), listedAsFile(listedAsFile) {}
+    operator const std::string&() const { return path; }
+
+    std::string path;
+    bool listedAsFile;
+};
+
+// Reads the tag of the track file; nothing when the file has no tag to go by. A tag comes only
+// from a plain file the reader opened.
+using TrackTagReader = std::function<std::optional<TrackTag>(const TrackFileToRead& file)>;
 
 struct TrackList {
     std::vector<std::string> TrackFiles;   // file names without their extension

@@ -5,13 +5,14 @@
 
 namespace orbalon {
 
-std::optional<TrackTag> ReadTrackTagUnder(const std::string& path, CollectionRules rules) {
+std::optional<TrackTag> ReadTrackTagUnder(const std::string& path, CollectionRules rules,
+                                          OpenCheck check) {
     try {
-        const ReadOnlyFile file(path);
-        const auto fields = ReadTrackFields(file, rules, FieldScope::NumberTitleYear);
+        const ReadOnlyFile file(path, check);
+        auto fields = ReadTrackFields(file, rules, FieldScope::NumberTitleYear);
         if (!fields)
             return std::nullopt;
-        return TrackTag{fields->number, fields->title, fields->year};
+        return TrackTag{fields->number, std::move(fields->title), std::move(fields->year)};
     } catch (const FileError&) {
         return std::nullopt;
     }
@@ -22,7 +23,10 @@ std::optional<TrackTag> ReadTrackTag(const std::string& path) {
 }
 
 TrackTagReader TrackTagReaderFor(CollectionRules rules) {
-    return [rules](const std::string& path) { return ReadTrackTagUnder(path, rules); };
+    return [rules](const TrackFileToRead& file) {
+        return ReadTrackTagUnder(file.path, rules,
+                                 file.listedAsFile ? OpenCheck::Listed : OpenCheck::PlainFile);
+    };
 }
 
 } // namespace orbalon

@@ -17,9 +17,11 @@ namespace orbalon {
 // The file is opened once for both tags and read only where they lie. Safe to call from several
 // threads at once. ReadTrackTag reads by the classic rules.
 std::optional<TrackTag> ReadTrackTag(const std::string& path);
-std::optional<TrackTag> ReadTrackTagUnder(const std::string& path, CollectionRules rules);
+// check: OpenCheck::Listed for a file the listing has just typed as a plain file.
+std::optional<TrackTag> ReadTrackTagUnder(const std::string& path, CollectionRules rules,
+                                          OpenCheck check = OpenCheck::PlainFile);
 
-// The album view's reader for the rules.
+// The album view's reader for the rules: it spares the look at a file the listing typed.
 TrackTagReader TrackTagReaderFor(CollectionRules rules);
 
 } // namespace orbalon

@@ -22,6 +22,12 @@ public:
     // Up to count bytes at offset; fewer where the bytes end. A view lasts until the next call.
     // A file's source throws FileError on a read error.
     virtual std::span<const std::uint8_t> View(std::uint64_t offset, std::size_t count) = 0;
+    // Whether the bytes run at least to end. A file's source answers from its reads so far
+    // where they show it, and looks up the file's size only where they do not.
+    virtual bool Reaches(std::uint64_t end) { return end <= Size(); }
+    // Tells the source that the reads to come lie before end, so that a file's source may take
+    // the rest up to end in one read where that is little more than it would read anyway.
+    virtual void ExpectReadsBefore(std::uint64_t /*end*/) {}
 };
 
 class MemoryBytes final : public ByteSource {
@@ -35,22 +41,33 @@ private:
 };
 
 // An open file read in chunks, so that the small headers and frames that open a file come in one
-// read and what lies between them (a picture, the audio) is skipped, not read.
+// read and what lies between them (a picture, the audio) is skipped, not read. For one thread.
 class FileBytes final : public ByteSource {
 public:
     static constexpr std::size_t kChunk = 1024;
+    // The most a chunk takes to reach the end the reader expects: the padding taggers leave
+    // after the frames, so that the read that finds it also shows the file runs past the tag.
+    static constexpr std::size_t kMaxChunk = 4096;
 
     explicit FileBytes(const ReadOnlyFile& file);
-    std::uint64_t Size() const override { return size_; }
+    std::uint64_t Size() const override;
     std::span<const std::uint8_t> View(std::uint64_t offset, std::size_t count) override;
+    bool Reaches(std::uint64_t end) override;
+    void ExpectReadsBefore(std::uint64_t end) override { expectedEnd_ = end; }
 
 private:
+    // How much a chunk read at offset for count bytes takes.
+    std::size_t ChunkSize(std::uint64_t offset, std::size_t count) const;
+    std::size_t ReadAt(std::uint64_t offset, std::uint8_t* into, std::size_t count);
+
     const ReadOnlyFile& file_;
-    std::uint64_t size_;
-    std::array<std::uint8_t, kChunk> chunk_{};
+    std::array<std::uint8_t, kMaxChunk> chunk_;
     std::uint64_t chunkAt_ = 0;
     std::size_t chunkSize_ = 0;
     std::vector<std::uint8_t> large_;
+    // The file holds at least this many bytes, as its reads have shown.
+    std::uint64_t reached_ = 0;
+    std::uint64_t expectedEnd_ = 0;
 };
 
 // Numbers stored most significant byte first, at an offset the caller has checked.

@@ -43,6 +43,34 @@ constexpr std::array<std::string_view, WantedCount> WantedFrameIds{
 constexpr std::array<std::string_view, WantedCount> WantedFrameIdsV22{
     "TT2", "TP1", "TAL", "TRK", "TYE", "TCO", "COM", "", "", "TOR", ""};
 
+// A frame id as one number, so that a frame's id is matched against the wanted ones without a
+// string comparison each. No id opens with a NUL, so a three-character one and an empty entry
+// meet no four-character id.
+constexpr std::uint32_t IdKey(std::string_view id) {
+    std::uint32_t key = 0;
+    for (const char c : id)
+        key = key << 8 | static_cast<std::uint8_t>(c);
+    return key;
+}
+
+// The same for a frame's id as the walk gives it, three or four characters.
+std::uint32_t FrameIdKey(std::string_view id) {
+    if (id.size() != 4)
+        return IdKey(id);
+    return BigEndian32(std::span(reinterpret_cast<const std::uint8_t*>(id.data()), 4));
+}
+
+constexpr std::array<std::uint32_t, WantedCount>
+IdKeys(const std::array<std::string_view, WantedCount>& ids) {
+    std::array<std::uint32_t, WantedCount> keys{};
+    for (std::size_t i = 0; i < WantedCount; ++i)
+        keys[i] = IdKey(ids[i]);
+    return keys;
+}
+
+constexpr auto kWantedKeys = IdKeys(WantedFrameIds);
+constexpr auto kWantedKeysV22 = IdKeys(WantedFrameIdsV22);
+
 // The raw contents of the wanted frames, in WantedFrameIds order; empty when absent.
 using FrameTexts = std::array<std::string, WantedCount>;
 
@@ -54,13 +82,13 @@ unsigned FieldOf(WantedFrame frame) {
 // Where the frame stands among the wanted ones; -1 when the rules do not read it or its field is
 // not asked for.
 int WantedPosition(std::string_view frameId, CollectionRules rules, unsigned fields) {
-    const auto& ids = frameId.size() == 3 ? WantedFrameIdsV22 : WantedFrameIds;
-    const auto end = ids.begin() + (rules == CollectionRules::Classic ? kClassicWantedCount
-                                                                      : kDesktopWantedCount);
-    const auto it = std::find(ids.begin(), end, frameId);
+    const auto& keys = frameId.size() == 3 ? kWantedKeysV22 : kWantedKeys;
+    const auto end = keys.begin() + (rules == CollectionRules::Classic ? kClassicWantedCount
+                                                                       : kDesktopWantedCount);
+    const auto it = std::find(keys.begin(), end, FrameIdKey(frameId));
     if (it == end)
         return -1;
-    const auto position = static_cast<int>(it - ids.begin());
+    const auto position = static_cast<int>(it - keys.begin());
     return (FieldOf(static_cast<WantedFrame>(position)) & fields) != 0 ? position : -1;
 }
 
@@ -116,18 +144,20 @@ void FillFields(TID3v2& tag, const FrameTexts& texts, CollectionRules rules, uns
         tag.CommentText = CommentFrameText(texts[Comment]);
 }
 
-// A later frame of an id replaces an earlier one.
+// A later frame of an id replaces an earlier one. The walk visits a frame right after it asks
+// what to keep of it, so the frame's place is looked up once.
 FrameTexts CollectFrames(ByteSource& bytes, const id3v2::TagHeader& header, CollectionRules rules,
                          unsigned fields) {
     FrameTexts texts;
+    int position = -1;
     id3v2::WalkFrames(
         bytes, header, rules,
-        [rules, fields](std::string_view id, std::uint32_t) {
-            return WantedPosition(id, rules, fields) >= 0 ? kTextBufferBytes : 0;
+        [rules, fields, &position](std::string_view id, std::uint32_t) {
+            position = WantedPosition(id, rules, fields);
+            return position >= 0 ? kTextBufferBytes : 0;
         },
-        [&texts, rules, fields](std::string_view id, std::span<const std::uint8_t> content) {
-            texts[static_cast<std::size_t>(WantedPosition(id, rules, fields))].assign(
-                AsChars(content));
+        [&texts, &position](std::string_view, std::span<const std::uint8_t> content) {
+            texts[static_cast<std::size_t>(position)].assign(AsChars(content));
         });
     return texts;
 }
@@ -138,14 +168,19 @@ bool TID3v2::LoadFromSource(ByteSource& bytes, CollectionRules rules, unsigned f
     *this = TID3v2{};
     if (bytes.View(0, id3v2::kHeaderBytes).size() < id3v2::kHeaderBytes)
         return false;
-    const auto header = id3v2::ReadTagHeader(bytes, rules);
+    // The frames are walked before the tag's fit in the file is asked: the walk's last read
+    // mostly shows it, where a look at the file's size would be a request of its own.
+    const auto header = id3v2::ReadStatedTagHeader(bytes, rules);
     if (!header)
         return true;
     TagFound = true;
     MajorVersion = header->majorVersion;
-    TagSize = header->totalSize;
-    if (id3v2::ReadsVersion(MajorVersion, rules) && TagSize != 0)
-        FillFields(*this, CollectFrames(bytes, *header, rules, fields), rules, fields);
+    const bool readsFrames = id3v2::ReadsVersion(MajorVersion, rules);
+    const FrameTexts texts =
+        readsFrames ? CollectFrames(bytes, *header, rules, fields) : FrameTexts{};
+    TagSize = id3v2::TagFits(bytes, *header) ? header->totalSize : 0;
+    if (readsFrames && TagSize != 0)
+        FillFields(*this, texts, rules, fields);
     return true;
 }
 

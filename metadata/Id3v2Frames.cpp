@@ -3,6 +3,7 @@
 #include "platform/FileSystem.h"
 
 #include <algorithm>
+#include <array>
 #include <vector>
 
 namespace orbalon::id3v2 {
@@ -119,7 +120,10 @@ private:
         const auto size = FrameSize(header, version_);
         if (!size)
             return std::nullopt;
-        const std::string id(AsChars(header.first(layout_.idBytes)));
+        // The header's view ends at the content's read. Every header is longer than four bytes.
+        std::array<char, 4> idBytes;
+        std::copy_n(header.begin(), idBytes.size(), idBytes.begin());
+        const std::string_view id(idBytes.data(), layout_.idBytes);
         const std::uint8_t formatFlags = layout_.headerBytes == 10 ? header[9] : 0;
         const std::uint64_t contentAt = pos + layout_.headerBytes;
         const std::size_t keep = keep_(id, *size);
@@ -129,7 +133,7 @@ private:
     }
 
     // False when the bytes end inside the kept content.
-    bool Content(const std::string& id, std::uint64_t at, std::uint32_t size,
+    bool Content(std::string_view id, std::uint64_t at, std::uint32_t size,
                  std::uint8_t formatFlags, std::size_t keep) {
         const auto form = desktop_ ? FormOf(version_, formatFlags, tagUnsynchronised_)
                                    : std::optional<ContentForm>(ContentForm{});
@@ -184,19 +188,29 @@ bool ReadsVersion(std::uint8_t majorVersion, CollectionRules rules) {
     return majorVersion >= 2 && majorVersion <= 4;
 }
 
-std::optional<TagHeader> ReadTagHeader(ByteSource& bytes, CollectionRules rules) {
+std::optional<TagHeader> ReadStatedTagHeader(ByteSource& bytes, CollectionRules rules) {
     const auto head = bytes.View(0, kHeaderBytes);
     if (head.size() < kHeaderBytes || AsChars(head.first(3)) != "ID3")
         return std::nullopt;
     TagHeader header;
     header.majorVersion = head[3];
     header.flags = head[5];
-    std::uint64_t total = SevenBitSize(head, 6) + kHeaderBytes;
+    header.bodySize = static_cast<std::uint32_t>(SevenBitSize(head, 6));
+    header.totalSize = static_cast<std::int32_t>(header.bodySize + kHeaderBytes);
     if (rules == CollectionRules::Desktop && header.majorVersion == 4 &&
         (header.flags & kTagFooter) != 0)
-        total += kFooterBytes;
-    header.totalSize = total > bytes.Size() ? 0 : static_cast<std::int32_t>(total);
-    header.bodySize = static_cast<std::uint32_t>(SevenBitSize(head, 6));
+        header.totalSize += kFooterBytes;
+    return header;
+}
+
+bool TagFits(ByteSource& bytes, const TagHeader& stated) {
+    return bytes.Reaches(static_cast<std::uint64_t>(stated.totalSize));
+}
+
+std::optional<TagHeader> ReadTagHeader(ByteSource& bytes, CollectionRules rules) {
+    auto header = ReadStatedTagHeader(bytes, rules);
+    if (header && !TagFits(bytes, *header))
+        header->totalSize = 0;
     return header;
 }
 
@@ -210,11 +224,15 @@ void WalkFrames(ByteSource& bytes, const TagHeader& header, CollectionRules rule
     const bool unsynchronised = (header.flags & kTagUnsynchronisation) != 0;
     try {
         if (!unsynchronised || header.majorVersion == 4) {
+            const std::uint64_t end = kHeaderBytes + std::uint64_t{header.bodySize};
+            bytes.ExpectReadsBefore(end);
             Walk walk(bytes, header.majorVersion, rules, unsynchronised, keep, visit);
-            walk.Run(FirstFramePosition(bytes, kHeaderBytes, header, rules),
-                     kHeaderBytes + std::uint64_t{header.bodySize});
+            walk.Run(FirstFramePosition(bytes, kHeaderBytes, header, rules), end);
             return;
         }
+        // Read whole before it is walked: a tag that cannot be whole is not read at all.
+        if (!TagFits(bytes, header))
+            return;
         const std::size_t stored = std::min<std::size_t>(header.bodySize, kMaxUnsynchronisedBytes);
         const std::vector<std::uint8_t> body = Resynchronise(bytes.View(kHeaderBytes, stored));
         MemoryBytes resynchronised(body);

@@ -34,6 +34,12 @@ struct TagHeader {
 // The header of the tag the bytes open with; nothing when they do not open with "ID3" or are
 // shorter than a header. Throws FileError when the source cannot be read.
 std::optional<TagHeader> ReadTagHeader(ByteSource& bytes, CollectionRules rules);
+// The same with totalSize as the header states it, whether or not the bytes run that far: for a
+// reader that walks the frames first and asks TagFits after, when the walk's reads may already
+// have shown the file runs past the tag.
+std::optional<TagHeader> ReadStatedTagHeader(ByteSource& bytes, CollectionRules rules);
+// Whether the bytes run to the end of the tag whose stated header this is.
+bool TagFits(ByteSource& bytes, const TagHeader& stated);
 
 // Whether the rules read the frames of a tag of this version.
 bool ReadsVersion(std::uint8_t majorVersion, CollectionRules rules);
@@ -45,7 +51,8 @@ using FrameKeep = std::function<std::size_t(std::string_view id, std::uint32_t s
 // resynchronised and without the bytes its flags put in front.
 using FrameVisit = std::function<void(std::string_view id, std::span<const std::uint8_t> content)>;
 
-// Walks the frames of a tag whose version the rules read, in the order they stand. The walk ends
+// Walks the frames of a tag whose version the rules read, in the order they stand; a kept frame
+// is visited right after keep is asked about it, before any other frame. The walk ends
 // at the first byte that cannot open a frame id (padding, garbage), at a size that does not fit,
 // where the tag or the bytes end, or at a read error; what was visited stays visited.
 void WalkFrames(ByteSource& bytes, const TagHeader& header, CollectionRules rules,

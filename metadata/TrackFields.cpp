@@ -14,6 +14,7 @@
 #include <algorithm>
 #include <array>
 #include <string_view>
+#include <utility>
 
 namespace orbalon {
 
@@ -126,7 +127,11 @@ std::optional<TrackFields> Mp3Fields(ByteSource& bytes, CollectionRules rules, F
     }
     if (!id3v2.TagFound)
         return Id3v1Fields(bytes, rules, scope);
-    TrackFields fields{id3v2.TrackNo, id3v2.TitleText, id3v2.ArtistText, id3v2.AlbumText, {}};
+    TrackFields fields{id3v2.TrackNo,
+                       std::move(id3v2.TitleText),
+                       std::move(id3v2.ArtistText),
+                       std::move(id3v2.AlbumText),
+                       {}};
     if (rules == CollectionRules::Desktop)
         fields.year = YearOf(id3v2.YearText);
     return fields;

@@ -6,9 +6,12 @@
 // not read, it counts as a tag without texts), else the ID3v1 tag at its end. Under the desktop
 // rules a FLAC, Ogg Vorbis or Opus file's Vorbis comments come first, as the only tag such a
 // file has; an MP3 file's tags are read as under the classic rules, ID3v2.2 and 2.4 included.
-// A read takes an MP3 file's first kilobyte and its last 128 bytes, a FLAC file's block headers up
-// to its comments, an Ogg file's first pages up to its comments (their first 64 KB); a picture in
-// a block or frame of its own is passed over, never read.
+// A read takes an MP3 file's first kilobyte and, where the frames go on past a picture, what
+// follows the picture (the rest of the tag in one read when that is at most 4 KB, as padding
+// mostly is), or the last 128 bytes of a file without an ID3v2 tag; a FLAC file's block headers
+// up to its comments, an Ogg file's first pages up to its comments (their first 64 KB). A picture
+// in a block or frame of its own is passed over, never read. A file opened as listed
+// (OpenCheck::Listed) is looked at only where those reads do not show how far it runs.
 
 #include "util/CollectionRules.h"
 

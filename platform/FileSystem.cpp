@@ -278,23 +278,42 @@ std::vector<std::string> ListFilesWithExtension(std::string_view folder, std::st
     return FolderListing(folder).FilesWithExtension(ext);
 }
 
-ReadOnlyFile::ReadOnlyFile(std::string_view path) {
-    // O_NONBLOCK so that a FIFO never holds us at open; it is refused right after.
+ReadOnlyFile::ReadOnlyFile(std::string_view path, OpenCheck check) : path_(path) {
+    // O_NONBLOCK so that a FIFO never holds us at open; it is refused right after, or its reads
+    // fail.
     constexpr int kFlags = O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY;
-    const std::string exact(path);
-    fd_.reset(exact.empty() ? -1 : ::open(exact.c_str(), kFlags));
-    if (!fd_ && (exact.empty() || errno == ENOENT || errno == ENOTDIR)) {
+    fd_.reset(path_.empty() ? -1 : ::open(path_.c_str(), kFlags));
+    if (!fd_ && (path_.empty() || errno == ENOENT || errno == ENOTDIR)) {
         const auto resolved = ResolvePath(path);
-        if (!resolved || *resolved == exact)
-            throw FileError("Cannot open file \"" + exact + "\". No such file.");
+        if (!resolved || *resolved == path_)
+            throw FileError("Cannot open file \"" + path_ + "\". No such file.");
         fd_.reset(::open(resolved->c_str(), kFlags));
+        // Not the entry the listing typed.
+        check = OpenCheck::PlainFile;
     }
     if (!fd_)
-        throw FileError("Cannot open file \"" + exact + "\". " + std::strerror(errno));
+        throw FileError("Cannot open file \"" + path_ + "\". " + std::strerror(errno));
+    if (check == OpenCheck::PlainFile)
+        size_ = LookUpSize();
+}
+
+ReadOnlyFile::ReadOnlyFile(ReadOnlyFile&& other) noexcept
+    : fd_(std::move(other.fd_)), path_(std::move(other.path_)), size_(other.size_.load()) {}
+
+std::uint64_t ReadOnlyFile::LookUpSize() const {
     struct stat st;
     if (::fstat(fd_.get(), &st) != 0 || !S_ISREG(st.st_mode))
-        throw FileError("Cannot open file \"" + std::string(path) + "\". Not a file.");
-    size_ = static_cast<std::uint64_t>(st.st_size);
+        throw FileError("Cannot open file \"" + path_ + "\". Not a file.");
+    return static_cast<std::uint64_t>(st.st_size);
+}
+
+std::uint64_t ReadOnlyFile::size() const {
+    std::uint64_t size = size_.load(std::memory_order_relaxed);
+    if (size == kSizeUnknown) {
+        size = LookUpSize();
+        size_.store(size, std::memory_order_relaxed);
+    }
+    return size;
 }
 
 std::size_t ReadOnlyFile::readAt(std::uint64_t offset, void* buf, std::size_t count) const {

@@ -7,6 +7,7 @@
 
 #include "platform/Descriptors.h"
 
+#include <atomic>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -111,24 +112,44 @@ std::string FolderOf(std::string_view path);
 // True when a comes before b in listing order.
 bool ListsBefore(std::string_view a, std::string_view b);
 
+// What opening a file makes sure of besides the open itself.
+enum class OpenCheck {
+    // That it is a plain file: a look at the open file, which also gives its size.
+    PlainFile,
+    // Nothing more, for an entry its folder's listing has just typed as a plain file, where the
+    // look would only repeat the listing. The size is looked up at its first use. Should the
+    // entry have turned into something else since, its size is refused; a folder's or a FIFO's
+    // reads fail.
+    Listed
+};
+
 // A file opened for reading only, closed when the object goes. Opening never blocks: a FIFO or
 // device is refused, so is a folder.
 class ReadOnlyFile {
 public:
-    // Throws FileError when the file is missing, not a plain file or cannot be opened.
-    explicit ReadOnlyFile(std::string_view path);
-    ReadOnlyFile(ReadOnlyFile&& other) noexcept = default;
+    // Throws FileError when the file is missing, not a plain file or cannot be opened. A file
+    // found under another letter case than the path's is always looked at.
+    explicit ReadOnlyFile(std::string_view path, OpenCheck check = OpenCheck::PlainFile);
+    ReadOnlyFile(ReadOnlyFile&& other) noexcept;
     ReadOnlyFile& operator=(ReadOnlyFile&&) = delete;
 
-    std::uint64_t size() const { return size_; }
+    // Throws FileError when a file opened as listed turns out to be no plain file.
+    std::uint64_t size() const;
     // Reads up to count bytes at offset into buf; returns the number read (short at the end).
     // Throws FileError on a read error.
     std::size_t readAt(std::uint64_t offset, void* buf, std::size_t count) const;
     int fd() const { return fd_.get(); }
 
 private:
+    static constexpr std::uint64_t kSizeUnknown = ~std::uint64_t{0};
+
+    // The size of the plain file open; throws FileError for anything else.
+    std::uint64_t LookUpSize() const;
+
     UniqueFd fd_;
-    std::uint64_t size_ = 0;
+    std::string path_;
+    // Settled at the first use for a file opened as listed; any thread may be the one.
+    mutable std::atomic<std::uint64_t> size_{kSizeUnknown};
 };
 
 // The first bytes of a file, read in as wanted into storage that is never cleared first: a

@@ -1,6 +1,8 @@
 // One track file as the album read meets it: the bytes are a file of their own, so that the tag
 // readers see them through their chunked reads of an open file (not the in-memory view of the
-// metadata targets), and the information panel's frame-header read goes over the same file.
+// metadata targets), and the information panel's frame-header read goes over the same file. The
+// album view's read of a file its listing typed, which looks at the file only when its reads do
+// not show where it ends, gives what a read that looks first gives.
 #include "catalogue/TrackTags.h"
 #include "metadata/MP3Info.h"
 #include "platform/Descriptors.h"
@@ -9,6 +11,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
+#include <optional>
 #include <string>
 #include <sys/mman.h>
 #include <unistd.h>
@@ -33,6 +36,12 @@ private:
     orbalon::UniqueFd fd_;
 };
 
+bool SameTag(const std::optional<orbalon::TrackTag>& a, const std::optional<orbalon::TrackTag>& b) {
+    if (!a || !b)
+        return a.has_value() == b.has_value();
+    return a->number == b->number && a->title == b->title && a->year == b->year;
+}
+
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
@@ -41,7 +50,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     static const MemoryFile file;
     file.Hold(data, size);
     const std::string path = file.path();
-    (void)orbalon::ReadTrackTag(path);
+    for (const auto rules : {orbalon::CollectionRules::Classic, orbalon::CollectionRules::Desktop})
+        if (!SameTag(orbalon::ReadTrackTagUnder(path, rules),
+                     orbalon::ReadTrackTagUnder(path, rules, orbalon::OpenCheck::Listed)))
+            std::abort();
     orbalon::TMP3Info info;
     info.Filename = path;
     try {

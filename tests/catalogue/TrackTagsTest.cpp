@@ -1,5 +1,6 @@
 #include "catalogue/TrackTags.h"
 
+#include "Mp3Builder.h"
 #include "metadata/EmbeddedContent.h"
 #include "support/TempDir.h"
 
@@ -107,6 +108,69 @@ TEST(TrackTags, TheDesktopRulesReadEveryVersionAndFormatWithTheYear) {
             EXPECT_EQ(tag->number, expected->number) << c.what;
             EXPECT_EQ(tag->title, expected->title) << c.what;
             EXPECT_EQ(tag->year, expected->year) << c.what;
+        }
+    }
+}
+
+// The frames the album view shows may stand after a picture or padding of any size, as taggers
+// write them. Its read (the file opened as the listing typed it, reads only where the frames
+// are) gives what a look at the file first gives, and a tag that runs past the file's end still
+// counts as one without texts.
+TEST(TrackTags, FramesAfterAPictureOrPaddingReadAsTheyStand) {
+    using namespace metadata_fixtures;
+    const std::string picture =
+        Id3v2Frame("APIC", "\0image/jpeg\0\x03\0"s + std::string(100 << 10, 'Z'));
+    const std::string title = TextFrame("TIT2", "Title");
+    const std::string track = TextFrame("TRCK", "4/12");
+    const auto padding = [](std::size_t bytes) { return std::string(bytes, '\0'); };
+    const std::string audio(4096, '\x55');
+    const auto cut = [](std::string file, std::size_t bytes) {
+        file.resize(file.size() - bytes);
+        return file;
+    };
+    const TrackTag tagged{4, "Title"};
+    const TrackTag textless{0, ""};
+    const struct Case {
+        const char* what;
+        std::string file;
+        TrackTag tag;
+    } cases[] = {
+        {"before the picture, 2 KB of padding",
+         Id3v2Tag(title + track + picture + padding(2048)) + audio, tagged},
+        {"after the picture, 2 KB of padding",
+         Id3v2Tag(picture + title + track + padding(2048)) + audio, tagged},
+        {"after the picture, 64 KB of padding",
+         Id3v2Tag(picture + title + track + padding(64 << 10)) + audio, tagged},
+        {"after the picture, no padding", Id3v2Tag(picture + title + track) + audio, tagged},
+        {"after the picture, the tag ends the file",
+         Id3v2Tag(picture + title + track + padding(100)), tagged},
+        {"between two pictures",
+         Id3v2Tag(picture + title + picture + track + padding(2048)) + audio, tagged},
+        {"a title after the picture replaces the one before",
+         Id3v2Tag(TextFrame("TIT2", "First") + picture + title + track + padding(2048)) + audio,
+         tagged},
+        {"the file ends in the padding after the picture",
+         cut(Id3v2Tag(picture + title + track + padding(2048)), 10), textless},
+        {"the file ends in 64 KB of padding",
+         cut(Id3v2Tag(title + track + picture + padding(64 << 10)), 10), textless},
+        {"the file ends in a small tag", cut(Id3v2Tag(title + track + padding(100)), 10), textless},
+        {"ID3v1 only", audio + Id3v1Block({.title = "Old", .byte126 = 3}), TrackTag{3, "Old"}},
+    };
+    TempDir dir;
+    for (std::size_t i = 0; i < std::size(cases); ++i)
+        dir.write("Album/" + std::to_string(i) + ".mp3", cases[i].file);
+    const FolderListing album(dir / "Album/");
+    for (const auto rules : {CollectionRules::Classic, CollectionRules::Desktop}) {
+        for (const auto& file : ScanTrackFiles(album, rules)) {
+            const Case& c = cases[std::stoul(file.name)];
+            const auto viewed = ReadTrackFile(album, file, TrackTagReaderFor(rules)).tag;
+            const auto looked = ReadTrackTagUnder(TrackFilePath(album, file), rules);
+            for (const auto& tag : {viewed, looked}) {
+                ASSERT_TRUE(tag) << c.what;
+                EXPECT_EQ(tag->number, c.tag.number) << c.what;
+                EXPECT_EQ(tag->title, c.tag.title) << c.what;
+                EXPECT_EQ(tag->year, "") << c.what;
+            }
         }
     }
 }

@@ -146,6 +146,32 @@ TEST(FileSystem, OpeningNeverBlocksOnAFifoAndRefusesFolders) {
     EXPECT_FALSE(ReadFileBytes(dir / "x.mp3", 10));
 }
 
+// An entry the listing typed as a file is opened without a look; should it be something else by
+// then, it never blocks and never passes for a file: its size is refused, a FIFO's or a folder's
+// reads fail. A name found only in another letter case is no entry the listing typed.
+TEST(FileSystem, AFileOpenedAsListedIsLookedAtOnlyWhenItsSizeIsAsked) {
+    TempDir dir;
+    dir.write("f.mp3", "0123456789");
+    ASSERT_EQ(::mkfifo((dir / "x.mp3").c_str(), 0600), 0);
+    dir.mkdir("y.mp3");
+    char buf[4] = {};
+
+    const ReadOnlyFile file(dir / "f.mp3", OpenCheck::Listed);
+    EXPECT_EQ(file.readAt(2, buf, 4), 4u);
+    EXPECT_EQ(file.size(), 10u);
+    const ReadOnlyFile moved(ReadOnlyFile(dir / "f.mp3", OpenCheck::Listed));
+    EXPECT_EQ(moved.size(), 10u);
+
+    for (const char* name : {"x.mp3", "y.mp3"}) {
+        const ReadOnlyFile other(dir / name, OpenCheck::Listed);
+        EXPECT_THROW(other.readAt(0, buf, 4), FileError) << name;
+        EXPECT_THROW(other.size(), FileError) << name;
+    }
+    EXPECT_THROW(ReadOnlyFile(dir / "Y.MP3", OpenCheck::Listed), FileError);
+    EXPECT_EQ(ReadOnlyFile(dir / "F.MP3", OpenCheck::Listed).size(), 10u);
+    EXPECT_THROW(ReadOnlyFile(dir / "absent.mp3", OpenCheck::Listed), FileError);
+}
+
 TEST(FileSystem, ReadAtReadsShortAtTheEnd) {
     TempDir dir;
     dir.write("f", "0123456789");
