@@ -50,10 +50,11 @@ struct Screen {
             mediaButtons = view.albums->mediaButtons;
         }
         if (view.album) {
-            cover = view.album->cover.has_value();
             year = view.album->yearCaption;
             tracks = view.album->lines;
         }
+        if (view.cover)
+            cover = view.cover->picture.has_value();
         if (view.lyrics) {
             lyricsShown = view.lyrics->visible;
             lyrics = view.lyrics->lines;
