@@ -37,20 +37,20 @@ std::string FirstTrackYear(const FileYears& years, const TrackList& tracks) {
 using BesideTracks = std::function<void(const FolderListing& album)>;
 
 // The lyrics folder (and what goes beside) first, so that their wait overlaps the tags'.
-AlbumReading ReadTracks(const AlbumRequest& request, AlbumFolder folder, const BatchRunner& run,
+AlbumReading ReadTracks(const AlbumRequest& request, FolderListing album, const BatchRunner& run,
                         const TrackTagReader& givenReader, const BesideTracks& beside) {
     const TrackTagReader readTag = givenReader ? givenReader : TrackTagReaderFor(request.rules);
-    std::vector<TrackFile>& files = folder.files;
+    std::vector<TrackFile> files = ScanTrackFiles(album, request.rules);
     const bool maybeTracks = !files.empty();
     AlbumReading result;
     std::vector<TrackFileRead> reads(files.size());
     run(files.size() + 1, [&](std::size_t i) {
         if (i > 0) {
-            reads[i - 1] = ReadTrackFile(folder.listing, files[i - 1], readTag);
+            reads[i - 1] = ReadTrackFile(album, files[i - 1], readTag);
             return;
         }
         if (beside)
-            beside(folder.listing);
+            beside(album);
         // Lyrics are looked up for tracks only.
         if (maybeTracks)
             result.lyrics.emplace(LyricsFolder(request.albumDir, request.textsDir));
@@ -63,25 +63,23 @@ AlbumReading ReadTracks(const AlbumRequest& request, AlbumFolder folder, const B
     result.tracks = BuildTrackList(std::move(files), tags, request.rules);
     result.firstTrackYear = FirstTrackYear(years, result.tracks);
     result.lines = result.tracks.DisplayLines();
-    result.album.emplace(std::move(folder.listing));
+    result.album.emplace(std::move(album));
     return result;
 }
 
 } // namespace
 
-AlbumFolder ListAlbum(const AlbumRequest& request) {
+FolderListing ListAlbum(const AlbumRequest& request) {
     // A track's own open tells whether it is a file: the listing looks at no entry named like a
     // track, so that on a share the tracks' reads need not wait for a look at each first.
-    FolderListing album(request.albumDir, [&request](std::string_view name) {
+    return FolderListing(request.albumDir, [&request](std::string_view name) {
         return NamedLikeTrack(name, request.rules);
     });
-    std::vector<TrackFile> files = ScanTrackFiles(album, request.rules);
-    return {std::move(album), std::move(files)};
 }
 
-AlbumReading ReadAlbumTracks(const AlbumRequest& request, AlbumFolder folder,
+AlbumReading ReadAlbumTracks(const AlbumRequest& request, FolderListing album,
                              const BatchRunner& run, const TrackTagReader& readTag) {
-    return ReadTracks(request, std::move(folder), run, readTag, {});
+    return ReadTracks(request, std::move(album), run, readTag, {});
 }
 
 AlbumCover ReadFolderCover(const AlbumRequest& request, const FolderListing& album) {

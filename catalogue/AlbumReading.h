@@ -59,21 +59,17 @@ struct AlbumReading {
     std::string firstTrackYear;
 };
 
-// The album folder listed once, with the track files it holds: what the tracks' read and the
-// cover's both go on. An entry the listing gives no type for and named like a track is left to
-// be settled by its own open rather than a look first.
-struct AlbumFolder {
-    FolderListing listing;
-    std::vector<TrackFile> files;
-};
-AlbumFolder ListAlbum(const AlbumRequest& request);
+// The album folder listed once: what the tracks' read and the cover's both go on. An entry the
+// listing gives no type for and named like a track is left to be settled by its own open rather
+// than a look first.
+FolderListing ListAlbum(const AlbumRequest& request);
 
-// All the album view shows but the cover, from the folder as listed: each track opened once, and
-// the lyrics folder listed. The tracks' reads and the lyrics folder's go to run as one batch;
-// ReadAlbumTracks blocks until the batch is done, and an exception run throws ends it. The work
-// handed to run touches nothing but the files. readTag reads one track's tag (none given:
+// All the album view shows but the cover, from the album folder's listing: each track opened
+// once, and the lyrics folder listed. The tracks' reads and the lyrics folder's go to run as one
+// batch; ReadAlbumTracks blocks until the batch is done, and an exception run throws ends it. The
+// work handed to run touches nothing but the files. readTag reads one track's tag (none given:
 // TrackTagReaderFor the request's rules) and must be safe to call from several threads at once.
-AlbumReading ReadAlbumTracks(const AlbumRequest& request, AlbumFolder folder,
+AlbumReading ReadAlbumTracks(const AlbumRequest& request, FolderListing album,
                              const BatchRunner& run, const TrackTagReader& readTag = {});
 
 // The cover the album folder holds under the request's rules: its picture file's, opened once.

@@ -12,12 +12,7 @@ void RunBatchOnPool(const WorkerPool::Poster& pool, std::size_t maxInFlight, std
                     const std::function<void(std::size_t)>& work, std::function<bool()> current) {
     auto batch = std::make_shared<IndexBatch>(count, work, std::move(current));
     const std::size_t helpers = std::min(count, std::max<std::size_t>(maxInFlight, 1)) - 1;
-    for (std::size_t h = 0; h < helpers; ++h) {
-        pool.Post([batch] {
-            batch->Drain();
-            return WorkerPool::Done([] {});
-        });
-    }
+    pool.Lend(helpers, [batch] { batch->Drain(); });
     batch->Drain();
     batch->Settle();
     if (batch->Superseded())

@@ -298,26 +298,26 @@ void Session::AlbumChosen(std::size_t album) {
     reads_.Post(AlbumRead(read, std::move(request), Albums.AlbumYears[album]));
 }
 
-// The album folder is listed once; then its cover is decoded on a worker of its own while its
-// tracks are read, and each arrives as soon as it is in. An album passed over while its job
-// waited is not even listed.
+// The album folder is listed once; then its cover is decoded on a worker of its own while the
+// album's job reads its tracks, which never wait for a worker, and each arrives as soon as it is
+// in. An album passed over while its job waited is not even listed.
 WorkerPool::Job Session::AlbumRead(std::uint64_t read, AlbumRequest request, std::string year) {
-    return [this, read, request = std::move(request), year = std::move(year),
-            run = AlbumReads(read), pool = reads_.Share(),
-            shown = albumRead_]() -> WorkerPool::Done {
-        if (*shown != read)
-            return [] {};
-        AlbumFolder folder = ListAlbum(request);
-        pool.Post(CoverRead(read, shown, request, folder.listing));
-        try {
-            return [this, read, albumDir = request.albumDir,
-                    reading = ReadAlbumTracks(request, std::move(folder), run), year]() mutable {
-                AlbumArrived(read, std::move(albumDir), std::move(reading), year);
-            };
-        } catch (const BatchSuperseded&) {
-            return [] {};
-        }
-    };
+    return
+        [this, read, request = std::move(request), year = std::move(year), run = AlbumReads(read),
+         pool = reads_.Share(), shown = albumRead_]() -> WorkerPool::Done {
+            if (*shown != read)
+                return [] {};
+            FolderListing album = ListAlbum(request);
+            pool.Post(CoverRead(read, shown, request, album));
+            try {
+                return [this, read, albumDir = request.albumDir,
+                        reading = ReadAlbumTracks(request, std::move(album), run), year]() mutable {
+                    AlbumArrived(read, std::move(albumDir), std::move(reading), year);
+                };
+            } catch (const BatchSuperseded&) {
+                return [] {};
+            }
+        };
 }
 
 // Made on the album's job; the cover is not decoded for an album no longer chosen.
@@ -334,8 +334,8 @@ WorkerPool::Job Session::CoverRead(std::uint64_t read,
     };
 }
 
-// The album's tracks and cover are read on the session's pool beside the album's own job, and
-// those not started by the time another album is chosen are not started at all.
+// The album's tracks are read on the session's pool beside their own job, and those not started
+// by the time another album is chosen are not started at all.
 BatchRunner Session::AlbumReads(std::uint64_t read) {
     return [pool = reads_.Share(), shown = albumRead_,
             read](std::size_t count, const std::function<void(std::size_t)>& work) {

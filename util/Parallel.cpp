@@ -29,15 +29,17 @@ public:
         return *threads;
     }
 
-    // A helper that finds the batch over by the time it gets to it does nothing.
+    // A helper that finds the batch over by the time it gets to it does nothing. The threads are
+    // woken once the lock is let go, so that none wakes only to wait for it.
     void Lend(const std::shared_ptr<IndexBatch>& batch, std::size_t helpers) {
-        const std::scoped_lock lock(mutex_);
-        for (std::size_t h = 0; h < helpers; ++h) {
-            waiting_.push_back(batch);
-            work_.notify_one();
+        {
+            const std::scoped_lock lock(mutex_);
+            waiting_.insert(waiting_.end(), helpers, batch);
+            while (idle_ < waiting_.size() && started_ < kMostHelperThreads && StartThread())
+                ;
         }
-        while (idle_ < waiting_.size() && started_ < kMostHelperThreads && StartThread())
-            ;
+        for (std::size_t h = 0; h < helpers; ++h)
+            work_.notify_one();
     }
 
 private:
