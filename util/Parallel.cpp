@@ -42,6 +42,13 @@ public:
             work_.notify_one();
     }
 
+    // The batch's tickets no thread has taken yet: it is over, and they would only start threads
+    // and wake them for nothing.
+    void Withdraw(const std::shared_ptr<IndexBatch>& batch) {
+        const std::scoped_lock lock(mutex_);
+        std::erase(waiting_, batch);
+    }
+
 private:
     // Called with the lock held; a thread that cannot start leaves the work to the caller.
     bool StartThread() {
@@ -87,9 +94,15 @@ void ForEachIndexInParallel(std::size_t count, std::size_t maxInFlight,
     // The calling thread takes its share too: a single item involves no other thread, and a
     // call made from inside another's item never waits for a helper to be free.
     const std::size_t helpers = std::min(count, std::max<std::size_t>(maxInFlight, 1)) - 1;
-    if (helpers > 0)
-        HelperThreads::Process().Lend(batch, helpers);
+    if (helpers == 0) {
+        batch->Drain();
+        batch->Settle();
+        return;
+    }
+    HelperThreads& threads = HelperThreads::Process();
+    threads.Lend(batch, helpers);
     batch->Drain();
+    threads.Withdraw(batch);
     batch->Settle();
 }
 
