@@ -77,6 +77,7 @@ private:
     void RenderArtists(const ArtistsPart& artists);
     void RenderAlbums(const AlbumsPart& albums);
     void RenderAlbum(const AlbumPart& album);
+    void RenderCover(const CoverPart& cover);
     void RenderInfo(const InfoPart& info);
 
     // --- Skin (SkinHandlers.cpp) ---------------------------------------------------------------

@@ -64,6 +64,8 @@ void TForm1::Render(const WindowView& view) {
         RenderAlbums(*view.albums);
     if (view.album)
         RenderAlbum(*view.album);
+    if (view.cover)
+        RenderCover(*view.cover);
     if (view.lyrics) {
         TextMemo->setPlainText(JoinLines(view.lyrics->lines));
         TextMemo->setVisible(view.lyrics->visible);
@@ -112,22 +114,25 @@ void TForm1::RenderAlbums(const AlbumsPart& albums) {
         AlbumBox->clearEditText();
 }
 
-// The cover stretched over the picture, or no picture and no frame; then the year and the list,
-// its first entry selected.
+// The year and the list, its first entry selected; the picture shows nothing of the album before
+// until this one's cover comes.
 void TForm1::RenderAlbum(const AlbumPart& album) {
-    Bevel1->show();
-    if (album.cover) {
-        AlbumImage->setPixmap(ToPixmap(*album.cover));
-    } else {
-        AlbumImage->clear();
-        Bevel1->hide();
-    }
+    AlbumImage->clear();
     YearLabel->setText(FromUtf8(album.yearCaption));
     const QSignalBlocker quiet(TracksList);
     TracksList->clear();
     FillTrackList(*TracksList, album.lines);
     if (!album.lines.empty())
         TracksList->setCurrentRow(0);
+}
+
+// The cover stretched over the picture, or no picture and no frame.
+void TForm1::RenderCover(const CoverPart& cover) {
+    Bevel1->setVisible(cover.picture.has_value());
+    if (cover.picture)
+        AlbumImage->setPixmap(ToPixmap(*cover.picture));
+    else
+        AlbumImage->clear();
 }
 
 void TForm1::RenderInfo(const InfoPart& info) {

@@ -11,6 +11,7 @@
 
 #include <QApplication>
 #include <QComboBox>
+#include <QPixmap>
 #include <benchmark/benchmark.h>
 #include <cstdlib>
 
@@ -37,13 +38,15 @@ void EnsureApplication() {
     app = new QApplication(argc, argv);
 }
 
-// A program folder of its own, and the services of a window that starts nothing and reads its
-// files as each event comes, so that an event's time is that of all it shows.
+// A program folder of its own, and the services of a window that starts nothing: one that reads
+// its files as each event comes, so that the start-up's time is that of all it shows, and one
+// that reads them on its threads, as the window the user runs does.
 struct Collection {
     TempDir program;
     SystemClock clock;
     testing_support::StartRecorder shell;
     WindowServices services{clock, shell, 0};
+    WindowServices threaded{clock, shell};
 
     // The window as a portable program in the collection's folder.
     ProgramFolders Folders() const {
@@ -54,16 +57,23 @@ struct Collection {
 
 constexpr const char* kAlbum = "mp3/Исполнитель/Альбомы/1999 - Альбом/";
 
-// Shows the album the collection holds, again and again, as choosing it in the album box does.
-void ShowAlbum(benchmark::State& state, const Collection& c, int trackCount) {
-    TForm1 form(c.services, c.Folders()); // shows the album once: a warm cache
+// Shows the album the collection holds, again and again, as choosing it in the album box does:
+// each time from the choice until the window has shown all it read (the tracks, the cover and the
+// first track's panel), its event loop running meanwhile as it does for the user.
+void ShowAlbum(benchmark::State& state, const Collection& c, int trackCount, bool cover) {
+    TForm1 form(c.threaded, c.Folders());
     TForm1Probe probe(form);
+    bool settled = probe.SettleReads(); // shown once: a warm cache
     for (auto _ : state) {
         probe.AlbumBoxChange();
-        benchmark::DoNotOptimize(probe.TracksList->count());
+        settled = probe.SettleReads() && settled;
     }
-    if (probe.TracksList->count() != trackCount)
+    if (!settled)
+        state.SkipWithError("a read did not arrive");
+    else if (probe.TracksList->count() != trackCount)
         state.SkipWithError("the album did not show all its tracks");
+    else if (probe.AlbumImage->pixmap().isNull() == cover)
+        state.SkipWithError("the album's cover is not what it holds");
 }
 
 void AlbumViewWithCover(benchmark::State& state, const std::string& cover) {
@@ -73,14 +83,15 @@ void AlbumViewWithCover(benchmark::State& state, const std::string& cover) {
         c.program.write(kAlbum + std::to_string(track) + ".mp3",
                         bench_fixtures::AlbumTrackFile(track, 255));
     c.program.write(std::string(kAlbum) + "1999 - Альбом.jpg", cover);
-    ShowAlbum(state, c, 255);
+    ShowAlbum(state, c, 255, true);
 }
 
 void AlbumView_255(benchmark::State& state) {
     AlbumViewWithCover(state, bench_fixtures::Cover1000());
 }
 
-// The tags are read while the cover decodes: about the time of the decode alone.
+// The listing, the tags and the window's own work are done while the cover decodes: about the
+// time of the decode alone.
 void AlbumView_255_3000pxCover(benchmark::State& state) {
     AlbumViewWithCover(state, bench_fixtures::BigCover());
 }
@@ -93,7 +104,7 @@ void HugeAlbumView(benchmark::State& state, int trackCount) {
     for (int i = 0; i < trackCount; ++i)
         c.program.write(kAlbum + std::to_string(i) + ".mp3",
                         bench_fixtures::SmallTrackFile(1 + i % 255, 255));
-    ShowAlbum(state, c, trackCount);
+    ShowAlbum(state, c, trackCount, false);
 }
 
 void AlbumView_1000(benchmark::State& state) {

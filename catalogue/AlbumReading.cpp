@@ -1,6 +1,5 @@
 #include "catalogue/AlbumReading.h"
 
-#include "catalogue/Cover.h"
 #include "catalogue/LyricsFiles.h"
 #include "metadata/EmbeddedContent.h"
 
@@ -12,42 +11,6 @@ namespace orbalon {
 namespace {
 
 using Tags = std::vector<std::optional<TrackTag>>;
-
-// The cover and the lyrics folder: the reads beside the tags.
-struct SideReading {
-    AlbumCover cover;
-    std::optional<FolderListing> lyrics;
-};
-
-SideReading ReadBesideTags(const AlbumRequest& request, const FolderListing& album,
-                           bool hasTracks) {
-    SideReading side;
-    side.cover = ReadAlbumCover(album, request.folder, request.rules, request.coverWidth,
-                                request.coverHeight);
-    // Lyrics are looked up for tracks only.
-    if (hasTracks)
-        side.lyrics.emplace(LyricsFolder(request.albumDir, request.textsDir));
-    return side;
-}
-
-// Under the desktop rules an album folder without a picture shows the one its first track holds.
-void TakeEmbeddedCover(const AlbumRequest& request, const FolderListing& album,
-                       const TrackList& tracks, AlbumCover& cover) {
-    if (request.rules != CollectionRules::Desktop || cover.file || tracks.size() == 0)
-        return;
-    const std::string firstTrack = request.albumDir + tracks.TrackFileName(0);
-    const auto embedded = [&]() -> std::optional<std::vector<std::uint8_t>> {
-        if (request.embeddedCover)
-            return request.embeddedCover(firstTrack);
-        auto picture = ReadEmbeddedPicture(firstTrack);
-        if (!picture)
-            return std::nullopt;
-        return std::move(picture->data);
-    };
-    cover = ReadAlbumCover(album, request.folder, request.rules, request.coverWidth,
-                           request.coverHeight, embedded);
-}
-
 using FileYears = std::vector<std::pair<std::string, std::string>>;
 
 // Each track file's name and its tag's year, where the tag gives one.
@@ -70,41 +33,91 @@ std::string FirstTrackYear(const FileYears& years, const TrackList& tracks) {
     return found == years.end() ? std::string() : found->second;
 }
 
-} // namespace
+// What else reads beside the tracks, in the first item of their batch.
+using BesideTracks = std::function<void(const FolderListing& album)>;
 
-AlbumReading ReadAlbum(const AlbumRequest& request, const BatchRunner& run,
-                       const TrackTagReader& givenReader) {
+// The lyrics folder (and what goes beside) first, so that their wait overlaps the tags'.
+AlbumReading ReadTracks(const AlbumRequest& request, FolderListing album, const BatchRunner& run,
+                        const TrackTagReader& givenReader, const BesideTracks& beside) {
     const TrackTagReader readTag = givenReader ? givenReader : TrackTagReaderFor(request.rules);
-    // A track's own open tells whether it is a file: the listing looks at no entry named like a
-    // track, so that on a share the tracks' reads need not wait for a look at each first.
-    FolderListing album(request.albumDir, [&request](std::string_view name) {
-        return NamedLikeTrack(name, request.rules);
-    });
     std::vector<TrackFile> files = ScanTrackFiles(album, request.rules);
     const bool maybeTracks = !files.empty();
-    SideReading side;
+    AlbumReading result;
     std::vector<TrackFileRead> reads(files.size());
-    // The cover and the lyrics folder first, so that their wait overlaps the tags'.
     run(files.size() + 1, [&](std::size_t i) {
-        if (i == 0)
-            side = ReadBesideTags(request, album, maybeTracks);
-        else
+        if (i > 0) {
             reads[i - 1] = ReadTrackFile(album, files[i - 1], readTag);
+            return;
+        }
+        if (beside)
+            beside(album);
+        // Lyrics are looked up for tracks only.
+        if (maybeTracks)
+            result.lyrics.emplace(LyricsFolder(request.albumDir, request.textsDir));
     });
     const Tags tags = KeepTrackFiles(files, std::move(reads));
     // Every entry named like a track may have turned out to be no file.
     if (files.empty())
-        side.lyrics.reset();
-    AlbumReading result;
+        result.lyrics.reset();
     const FileYears years = TagYears(files, tags);
     result.tracks = BuildTrackList(std::move(files), tags, request.rules);
     result.firstTrackYear = FirstTrackYear(years, result.tracks);
     result.lines = result.tracks.DisplayLines();
-    TakeEmbeddedCover(request, album, result.tracks, side.cover);
-    result.cover = std::move(side.cover.picture);
-    result.coverFile = std::move(side.cover.file);
-    result.lyrics = std::move(side.lyrics);
     result.album.emplace(std::move(album));
+    return result;
+}
+
+} // namespace
+
+FolderListing ListAlbum(const AlbumRequest& request) {
+    // A track's own open tells whether it is a file: the listing looks at no entry named like a
+    // track, so that on a share the tracks' reads need not wait for a look at each first.
+    return FolderListing(request.albumDir, [&request](std::string_view name) {
+        return NamedLikeTrack(name, request.rules);
+    });
+}
+
+AlbumReading ReadAlbumTracks(const AlbumRequest& request, FolderListing album,
+                             const BatchRunner& run, const TrackTagReader& readTag) {
+    return ReadTracks(request, std::move(album), run, readTag, {});
+}
+
+AlbumCover ReadFolderCover(const AlbumRequest& request, const FolderListing& album) {
+    return ReadAlbumCover(album, request.folder, request.rules, request.coverWidth,
+                          request.coverHeight);
+}
+
+// Under the desktop rules an album folder without a picture shows the one its first track holds.
+std::optional<std::string> EmbeddedCoverTrack(const AlbumRequest& request,
+                                              const AlbumCover& folderCover,
+                                              const TrackList& tracks) {
+    if (request.rules != CollectionRules::Desktop || folderCover.file || tracks.size() == 0)
+        return std::nullopt;
+    return request.albumDir + tracks.TrackFileName(0);
+}
+
+AlbumCover ReadTrackEmbeddedCover(const AlbumRequest& request, const std::string& trackPath) {
+    const auto embedded = [&]() -> std::optional<std::vector<std::uint8_t>> {
+        if (request.embeddedCover)
+            return request.embeddedCover(trackPath);
+        auto picture = ReadEmbeddedPicture(trackPath);
+        if (!picture)
+            return std::nullopt;
+        return std::move(picture->data);
+    };
+    return ReadEmbeddedCover(embedded, request.coverWidth, request.coverHeight);
+}
+
+AlbumReading ReadAlbum(const AlbumRequest& request, const BatchRunner& run,
+                       const TrackTagReader& readTag) {
+    AlbumCover cover;
+    AlbumReading result =
+        ReadTracks(request, ListAlbum(request), run, readTag,
+                   [&](const FolderListing& album) { cover = ReadFolderCover(request, album); });
+    if (const auto track = EmbeddedCoverTrack(request, cover, result.tracks))
+        cover = ReadTrackEmbeddedCover(request, *track);
+    result.cover = std::move(cover.picture);
+    result.coverFile = std::move(cover.file);
     return result;
 }
 

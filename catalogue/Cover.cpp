@@ -121,11 +121,7 @@ AlbumCover ReadDesktopCover(const FolderListing& album, std::string_view folder,
                             int height, const EmbeddedCover& embedded) {
     if (auto picture = OpenDesktopCover(album, folder))
         return {picture->path, DecodeWhole(*picture, width, height)};
-    const auto bytes = embedded ? embedded() : std::nullopt;
-    if (!bytes)
-        return {};
-    const std::string_view view(reinterpret_cast<const char*>(bytes->data()), bytes->size());
-    return {std::nullopt, DecodeCoverBytes(view, width, height)};
+    return ReadEmbeddedCover(embedded, width, height);
 }
 
 } // namespace
@@ -158,6 +154,14 @@ std::optional<std::string> ChooseCoverFile(const FolderListing& album, std::stri
         return FindCoverFile(album, folder);
     const auto picture = OpenDesktopCover(album, folder);
     return picture ? std::optional(picture->path) : std::nullopt;
+}
+
+AlbumCover ReadEmbeddedCover(const EmbeddedCover& embedded, int width, int height) {
+    const auto bytes = embedded ? embedded() : std::nullopt;
+    if (!bytes)
+        return {};
+    const std::string_view view(reinterpret_cast<const char*>(bytes->data()), bytes->size());
+    return {std::nullopt, DecodeCoverBytes(view, width, height)};
 }
 
 AlbumCover ReadAlbumCover(const FolderListing& album, std::string_view folder,

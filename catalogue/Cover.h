@@ -40,6 +40,10 @@ struct AlbumCover {
 std::optional<std::string> ChooseCoverFile(const FolderListing& album, std::string_view folder,
                                            CollectionRules rules);
 
+// The picture embedded gives, scaled to width x height, as a cover that is no file; none given or
+// none embedded shows no cover.
+AlbumCover ReadEmbeddedCover(const EmbeddedCover& embedded, int width, int height);
+
 // The album's cover scaled to width x height. Classic: LoadCover of FindCoverFile. Desktop: the
 // picture of ChooseCoverFile, JPEG or PNG, read through the one open that chose it; with no
 // picture file, the picture embedded gives. A chosen file that does not decode shows no cover.

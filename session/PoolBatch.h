@@ -21,9 +21,10 @@ public:
 };
 
 // Runs work(0) .. work(count - 1), each at most once, at most maxInFlight at a time (the calling
-// thread counted), and returns once none runs. Before each item starts current() is asked (with
-// a lock held: it must be quick and wait on nothing); once it says no, the items not started are
-// not started and BatchSuperseded is thrown. The first exception an item throws stops the rest
+// thread counted), and returns once none runs. Before each item starts current() is asked, on
+// any of the batch's threads (it must be quick, safe to call from several at once and wait on
+// nothing); once it says no, the items not started are not started and BatchSuperseded is
+// thrown. The first exception an item throws stops the rest
 // from starting and is thrown here.
 void RunBatchOnPool(const WorkerPool::Poster& pool, std::size_t maxInFlight, std::size_t count,
                     const std::function<void(std::size_t)>& work, std::function<bool()> current);

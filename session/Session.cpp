@@ -63,6 +63,7 @@ void Merge(WindowView& into, WindowView&& later) {
     take(into.artists, later.artists);
     take(into.albums, later.albums);
     take(into.album, later.album);
+    take(into.cover, later.cover);
     take(into.lyrics, later.lyrics);
     take(into.info, later.info);
     take(into.selectQuietly, later.selectQuietly);
@@ -294,24 +295,47 @@ void Session::AlbumChosen(std::size_t album) {
                          cover_.width,
                          cover_.height,
                          TIni.Rules};
-    reads_.Post([this, read, request = std::move(request), year = Albums.AlbumYears[album],
-                 run = AlbumReads(read), shown = albumRead_]() -> WorkerPool::Done {
-        // An album passed over while its job waited is not even listed.
-        if (*shown != read)
-            return [] {};
-        try {
-            return [this, read, albumDir = request.albumDir, reading = ReadAlbum(request, run),
-                    year]() mutable {
-                AlbumArrived(read, std::move(albumDir), std::move(reading), year);
-            };
-        } catch (const BatchSuperseded&) {
-            return [] {};
-        }
-    });
+    reads_.Post(AlbumRead(read, std::move(request), Albums.AlbumYears[album]));
 }
 
-// The album's tracks and cover are read on the session's pool beside the album's own job, and
-// those not started by the time another album is chosen are not started at all.
+// The album folder is listed once; then its cover is decoded on a worker of its own while the
+// album's job reads its tracks, which never wait for a worker, and each arrives as soon as it is
+// in. An album passed over while its job waited is not even listed.
+WorkerPool::Job Session::AlbumRead(std::uint64_t read, AlbumRequest request, std::string year) {
+    return
+        [this, read, request = std::move(request), year = std::move(year), run = AlbumReads(read),
+         pool = reads_.Share(), shown = albumRead_]() -> WorkerPool::Done {
+            if (*shown != read)
+                return [] {};
+            FolderListing album = ListAlbum(request);
+            pool.Post(CoverRead(read, shown, request, album));
+            try {
+                return [this, read, albumDir = request.albumDir,
+                        reading = ReadAlbumTracks(request, std::move(album), run), year]() mutable {
+                    AlbumArrived(read, std::move(albumDir), std::move(reading), year);
+                };
+            } catch (const BatchSuperseded&) {
+                return [] {};
+            }
+        };
+}
+
+// Made on the album's job; the cover is not decoded for an album no longer chosen.
+WorkerPool::Job Session::CoverRead(std::uint64_t read,
+                                   std::shared_ptr<std::atomic<std::uint64_t>> shown,
+                                   AlbumRequest request, FolderListing album) {
+    return [this, read, shown = std::move(shown), request = std::move(request),
+            album = std::move(album)]() -> WorkerPool::Done {
+        if (*shown != read)
+            return [] {};
+        return [this, read, request, cover = ReadFolderCover(request, album)]() mutable {
+            CoverArrived({read, std::move(request), std::move(cover)});
+        };
+    };
+}
+
+// The album's tracks are read on the session's pool beside their own job, and those not started
+// by the time another album is chosen are not started at all.
 BatchRunner Session::AlbumReads(std::uint64_t read) {
     return [pool = reads_.Share(), shown = albumRead_,
             read](std::size_t count, const std::function<void(std::size_t)>& work) {
@@ -331,10 +355,46 @@ void Session::AlbumArrived(std::uint64_t read, std::string albumDir, AlbumReadin
     // The desktop rules take an undated album's year from its first track's tag.
     const std::string& shownYear =
         year == kNoYear && !reading.firstTrackYear.empty() ? reading.firstTrackYear : year;
-    arrived_.album =
-        AlbumPart{std::move(reading.cover), "Год выпуска: " + shownYear, std::move(reading.lines)};
+    arrived_.album = AlbumPart{"Год выпуска: " + shownYear, std::move(reading.lines)};
+    tracksShown_ = read;
+    if (folderCover_ && folderCover_->read == read)
+        CoverBesideTracks();
     if (hasTracks)
         TrackChosen(0);
+}
+
+// A cover decoded before its album's tracks are in waits for them: it never shows beside
+// another album's tracks.
+void Session::CoverArrived(FolderCover cover) {
+    if (cover.read != *albumRead_)
+        return;
+    folderCover_ = std::move(cover);
+    if (tracksShown_ == folderCover_->read)
+        CoverBesideTracks();
+}
+
+// Under the desktop rules a folder without a picture shows the one its first track embeds, which
+// only the sorted track list names.
+void Session::CoverBesideTracks() {
+    FolderCover folder = std::move(*std::exchange(folderCover_, std::nullopt));
+    const auto track = EmbeddedCoverTrack(folder.request, folder.cover, Tracks);
+    if (!track) {
+        ShowCover(folder.read, std::move(folder.cover));
+        return;
+    }
+    reads_.Post([this, read = folder.read, shown = albumRead_, request = std::move(folder.request),
+                 track = *track]() -> WorkerPool::Done {
+        if (*shown != read)
+            return [] {};
+        return [this, read, cover = ReadTrackEmbeddedCover(request, track)]() mutable {
+            ShowCover(read, std::move(cover));
+        };
+    });
+}
+
+void Session::ShowCover(std::uint64_t read, AlbumCover cover) {
+    if (read == *albumRead_)
+        arrived_.cover = CoverPart{std::move(cover.picture)};
 }
 
 WindowView Session::SelectTrack(int row) {

@@ -103,7 +103,7 @@ public:
 
     // The artist chooser's change: the artist's album index and its first album.
     WindowView ChooseArtist(const ChooserPick& pick, CoverSize cover);
-    // The album chooser's change: cover, year, tracks, and the first track selected.
+    // The album chooser's change: year, tracks, and the first track selected; the cover follows.
     WindowView ChooseAlbum(const ChooserPick& pick, CoverSize cover);
     // A track selected in the list: its lyrics, then the information panel.
     WindowView SelectTrack(int row);
@@ -148,9 +148,21 @@ private:
     WindowView ArtistChosen(const ChooserPick& pick);
     void AlbumsArrived(std::uint64_t read, std::string artistDir, AlbumIndex albums, bool media);
     void AlbumChosen(std::size_t album);
+    WorkerPool::Job AlbumRead(std::uint64_t read, AlbumRequest request, std::string year);
+    WorkerPool::Job CoverRead(std::uint64_t read, std::shared_ptr<std::atomic<std::uint64_t>> shown,
+                              AlbumRequest request, FolderListing album);
     BatchRunner AlbumReads(std::uint64_t read);
     void AlbumArrived(std::uint64_t read, std::string albumDir, AlbumReading reading,
                       const std::string& year);
+    // The cover the album folder gave, with the request it was read for.
+    struct FolderCover {
+        std::uint64_t read;
+        AlbumRequest request;
+        AlbumCover cover;
+    };
+    void CoverArrived(FolderCover cover);
+    void CoverBesideTracks();
+    void ShowCover(std::uint64_t read, AlbumCover cover);
     void TrackChosen(std::size_t row);
     void TrackArrived(std::uint64_t read, std::size_t row, TrackReading reading);
 
@@ -188,6 +200,9 @@ private:
     // Shared with the album's reads on the pool, which start no more once another is chosen.
     std::shared_ptr<std::atomic<std::uint64_t>> albumRead_;
     std::uint64_t trackRead_ = 0;
+    // The album read whose tracks were shown last, and a cover that came for it or before them.
+    std::uint64_t tracksShown_ = 0;
+    std::optional<FolderCover> folderCover_;
     WindowView arrived_; // what the reads taken so far show
 
     SettingsRecord TIni;                    // as read at start-up

@@ -2,8 +2,8 @@
 
 // What the window must show after one event of the session: each part that is present replaces
 // what its controls show, and the window applies the parts in the order they are declared here,
-// which is the order the browsing chain runs in (artist, album, track, panel, position). A part
-// that is absent leaves its controls as they are.
+// which is the order the browsing chain runs in (artist, album, cover, track, panel, position).
+// A part that is absent leaves its controls as they are.
 
 #include "catalogue/CoverPicture.h"
 #include "playback/PositionText.h"
@@ -30,12 +30,17 @@ struct AlbumsPart {
     bool mediaButtons = false;
 };
 
-// An album shown: the cover (nothing: no picture and no frame), the year line and the track
-// list's lines, its first entry selected. No lines: the list is emptied and nothing is selected.
+// An album shown: the year line and the track list's lines, its first entry selected. No lines:
+// the list is emptied and nothing is selected. Its cover is a part of its own, which follows
+// once decoded: until then the picture shows nothing of the album shown before.
 struct AlbumPart {
-    std::optional<CoverPicture> cover;
     std::string yearCaption;
     std::vector<std::string> lines;
+};
+
+// The shown album's cover: the picture, or nothing: no picture and no frame.
+struct CoverPart {
+    std::optional<CoverPicture> picture;
 };
 
 // A track's lyrics: shown with these lines, or the lyrics box hidden.
@@ -69,6 +74,7 @@ struct WindowView {
     std::optional<ArtistsPart> artists;
     std::optional<AlbumsPart> albums;
     std::optional<AlbumPart> album;
+    std::optional<CoverPart> cover;
     std::optional<LyricsPart> lyrics;
     std::optional<InfoPart> info;
     // The track list's selection moved by a command, without the track-selection handling.

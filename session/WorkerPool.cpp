@@ -50,9 +50,12 @@ void WorkerLoop(const std::shared_ptr<WorkerPool::Shared>& shared) {
         lock.lock();
         if (shared->closed)
             return;
-        shared->done.push_back(std::move(done));
         ++shared->idle;
         shared->ran.notify_all();
+        // A lent job leaves nothing to take.
+        if (!done)
+            continue;
+        shared->done.push_back(std::move(done));
         if (shared->wake)
             shared->wake();
     }
@@ -73,24 +76,46 @@ void StartWorker(const std::shared_ptr<WorkerPool::Shared>& shared) {
     ++shared->idle;
 }
 
-void PostTo(const std::shared_ptr<WorkerPool::Shared>& shared, WorkerPool::Job job) {
+// Posts copies of the job; one that gives nothing back (lent) is counted in no Pending. The
+// workers are woken once the lock is let go, so that none wakes only to wait for it.
+void PostTo(const std::shared_ptr<WorkerPool::Shared>& shared, const WorkerPool::Job& job,
+            bool lent, std::size_t copies) {
     if (shared->maxInFlight == 0) {
-        WorkerPool::Done done = RunJob(job);
+        for (std::size_t c = 0; c < copies; ++c) {
+            WorkerPool::Done done = RunJob(job);
+            const std::lock_guard lock(shared->mutex);
+            if (shared->closed || lent)
+                continue;
+            shared->done.push_back(std::move(done));
+            ++shared->pending;
+        }
+        return;
+    }
+    {
         const std::lock_guard lock(shared->mutex);
         if (shared->closed)
             return;
-        shared->done.push_back(std::move(done));
-        ++shared->pending;
-        return;
+        for (std::size_t c = 0; c < copies; ++c) {
+            if (shared->idle <= shared->jobs.size() && shared->workers < shared->maxInFlight)
+                StartWorker(shared);
+            shared->jobs.push_back(job);
+        }
+        if (!lent)
+            shared->pending += copies;
     }
-    const std::lock_guard lock(shared->mutex);
-    if (shared->closed)
-        return;
-    if (shared->idle <= shared->jobs.size() && shared->workers < shared->maxInFlight)
-        StartWorker(shared);
-    shared->jobs.push_back(std::move(job));
-    ++shared->pending;
-    shared->work.notify_one();
+    for (std::size_t c = 0; c < copies; ++c)
+        shared->work.notify_one();
+}
+
+// Its failure has no one to go to.
+WorkerPool::Job LentJob(std::function<void()> work) {
+    return [work = std::move(work)] {
+        try {
+            work();
+        } catch (...) {
+        }
+        return WorkerPool::Done();
+    };
 }
 
 } // namespace
@@ -111,11 +136,15 @@ WorkerPool::~WorkerPool() {
 }
 
 void WorkerPool::Post(Job job) {
-    PostTo(shared_, std::move(job));
+    PostTo(shared_, job, false, 1);
 }
 
 void WorkerPool::Poster::Post(Job job) const {
-    PostTo(shared_, std::move(job));
+    PostTo(shared_, job, false, 1);
+}
+
+void WorkerPool::Poster::Lend(std::size_t copies, std::function<void()> work) const {
+    PostTo(shared_, LentJob(std::move(work)), true, copies);
 }
 
 std::vector<WorkerPool::Done> WorkerPool::TakeDone() {

@@ -53,6 +53,10 @@ public:
     class Poster {
     public:
         void Post(Job job) const;
+        // Work that gives nothing back, run copies times (as many workers as are free take it
+        // at once): it wakes no one and counts in no Pending. It must keep its own failures:
+        // one that escapes is dropped.
+        void Lend(std::size_t copies, std::function<void()> work) const;
 
     private:
         friend class WorkerPool;

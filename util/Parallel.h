@@ -9,8 +9,10 @@
 namespace orbalon {
 
 // Runs work(0) .. work(count - 1), at most maxInFlight of them at a time, and returns when all
-// are done. Each index runs once, on some thread; work must only touch what its index owns. The
-// first exception a work item throws is thrown here once the others have ended.
+// are done. Each index runs once, on the calling thread or on one of the process's helper
+// threads, which are started as calls need them and kept for later ones; work must only touch
+// what its index owns. The first exception a work item throws is thrown here once the others have
+// ended, and stops the items not started yet from starting.
 void ForEachIndexInParallel(std::size_t count, std::size_t maxInFlight,
                             const std::function<void(std::size_t)>& work);
 

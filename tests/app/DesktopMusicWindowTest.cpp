@@ -134,9 +134,7 @@ protected:
         Settle();
     }
     // With the reads on their threads, until the window has shown all they read.
-    void Settle() {
-        ASSERT_TRUE(QTest::qWaitFor([this] { return probe->session.session.Idle(); }));
-    }
+    void Settle() { ASSERT_TRUE(probe->SettleReads()); }
     std::string Collection() const { return music / "music"; }
 
     Texts Artists() const {

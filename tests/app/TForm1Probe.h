@@ -8,6 +8,11 @@
 #include "session/SessionProbe.h"
 
 #include <QComboBox>
+#include <QCoreApplication>
+#include <QDeadlineTimer>
+#include <QEventLoop>
+#include <QTimer>
+#include <chrono>
 #include <optional>
 #include <string>
 
@@ -81,6 +86,17 @@ public:
             window.FromHereTimer->stop();
             window.Render(window.session_.FromHereDue());
         }
+    }
+    // With the reads on their threads: spins the window's event loop, which each read that
+    // arrives wakes, until all the reads started so far have been shown, for bound at most. False
+    // when some read is still out.
+    bool SettleReads(std::chrono::milliseconds bound = std::chrono::seconds(30)) {
+        const QDeadlineTimer deadline(bound);
+        QTimer wakeAtDeadline;
+        wakeAtDeadline.start(bound);
+        while (!session.session.Idle() && !deadline.hasExpired())
+            QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+        return session.session.Idle();
     }
     bool WinAmpFound() { return session.WinAmpFound(); }
     void Timer1Timer() { window.Timer1Timer(); }

@@ -86,7 +86,8 @@ TEST_F(SessionDesktop, EveryAlbumShowsAsItsToolsMadeItAndTheClassicRulesKeepToTh
                 EXPECT_EQ(shown.album->yearCaption,
                           "Год выпуска: " +
                               (album.year.empty() ? std::string(kNoYear) : album.year));
-                EXPECT_EQ(shown.album->cover.has_value(), !album.cover.empty());
+                ASSERT_TRUE(shown.cover);
+                EXPECT_EQ(shown.cover->picture.has_value(), !album.cover.empty());
                 ASSERT_TRUE(shown.info);
                 EXPECT_EQ(shown.info->number, TrackNumberText(album.numbers.front()));
             }

@@ -4,10 +4,13 @@
 
 #include "session/Session.h"
 
+#include "Mp3Builder.h"
+#include "PictureFixture.h"
 #include "session/SessionProbe.h"
 #include "support/Recorders.h"
 #include "support/TempDir.h"
 
+#include <algorithm>
 #include <chrono>
 #include <condition_variable>
 #include <cstdlib>
@@ -50,10 +53,11 @@ struct Screen {
             mediaButtons = view.albums->mediaButtons;
         }
         if (view.album) {
-            cover = view.album->cover.has_value();
             year = view.album->yearCaption;
             tracks = view.album->lines;
         }
+        if (view.cover)
+            cover = view.cover->picture.has_value();
         if (view.lyrics) {
             lyricsShown = view.lyrics->visible;
             lyrics = view.lyrics->lines;
@@ -400,6 +404,41 @@ TEST_P(SessionReadsInFlight, AMediaButtonLooksAtItsFolderOffTheWindowsThread) {
         EXPECT_EQ(boxes.messages, c.messages);
         EXPECT_EQ(shell.calls.size(), c.shellCalls);
     }
+}
+
+// Under the desktop rules an album folder without a picture shows the one its first track
+// embeds, read once the sorted track list names that track. With the only read thread held (a
+// share that stops answering) before that read starts, the tracks are shown at once and the cover
+// follows once the thread is free again.
+TEST_P(SessionReadsInFlight, TheTracksShowBeforeACoverWhoseReadIsHeld) {
+    program.write("config.ini", "[Options]\nCLASSIC=0\n");
+    const std::string picture(metadata_fixtures::kPng);
+    const std::string apic = std::string("\0image/png\0\x03\0", 13) + picture;
+    program.write("mp3/Ария/Альбомы/Beta/Song.mp3",
+                  metadata_fixtures::Id3v2Tag(metadata_fixtures::Id3v2Frame("APIC", apic)) +
+                      Mp3Frame());
+    Session& s = Open();
+    const auto beta = std::find(screen.albums.begin(), screen.albums.end(), "Beta");
+    ASSERT_NE(beta, screen.albums.end());
+    const WindowView chosen =
+        s.ChooseAlbum({static_cast<int>(beta - screen.albums.begin()), "Beta"}, {230, 230});
+    // The tracks and the folder's cover (none) are read; the embedded one is not started yet.
+    ASSERT_TRUE(SessionProbe(s).Reads().WaitUntilRun(std::chrono::seconds(30)));
+    std::latch gate(1);
+    SessionProbe(s).Reads().Post([&gate] {
+        gate.wait();
+        return WorkerPool::Done([] {});
+    });
+    const WindowView tracks = s.ArrivedReads();
+    ASSERT_TRUE(tracks.album);
+    EXPECT_EQ(tracks.album->lines, Lines{"1.     Song"});
+    EXPECT_FALSE(tracks.cover) << "the cover came with the tracks";
+    gate.count_down();
+    screen.cover = false;
+    Show(chosen);
+    Show(tracks);
+    EXPECT_TRUE(screen.cover);
+    EXPECT_EQ(screen.tracks, Lines{"1.     Song"});
 }
 
 INSTANTIATE_TEST_SUITE_P(OneThread, SessionReadsInFlight, testing::Values(1));

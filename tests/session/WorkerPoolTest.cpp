@@ -102,5 +102,22 @@ TEST(WorkerPool, AReadThatHangsHoldsNeitherTheOthersNorTheEnd) {
     EXPECT_FALSE(*arrivedLate);
 }
 
+// Work lent to the pool (a batch's helpers) runs as often as asked, on as many workers as are
+// free, and leaves nothing to take: no wake-up and nothing pending, even when it throws.
+TEST(WorkerPool, LentWorkLeavesNothingToTake) {
+    for (const std::size_t workers : {std::size_t{0}, std::size_t{3}}) {
+        SCOPED_TRACE(workers);
+        std::atomic<int> wakes{0}, runs{0};
+        WorkerPool pool(workers, [&wakes] { ++wakes; });
+        pool.Share().Lend(5, [&runs] { ++runs; });
+        pool.Share().Lend(1, [] { throw std::runtime_error("Cannot read file \"x\"."); });
+        ASSERT_TRUE(pool.WaitUntilRun(std::chrono::seconds(30)));
+        EXPECT_EQ(runs.load(), 5);
+        EXPECT_EQ(pool.Pending(), 0u);
+        EXPECT_TRUE(pool.TakeDone().empty());
+        EXPECT_EQ(wakes.load(), 0);
+    }
+}
+
 } // namespace
 } // namespace orbalon
