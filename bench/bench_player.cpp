@@ -1,17 +1,21 @@
 // The player's figures: Play to the first samples handed to the sink and Pause to silence, in
 // process with the silent sink; the real program playing a 128 kbit/s 44.1 kHz stereo file
 // into its silent sink for 10 s: CPU share of one core, resident memory, and how far its
-// position strays from the wall clock; and the same file played through a PulseAudio server of
-// the run's own by the real program and by mpg123: CPU and wake-ups of each, and of the server.
+// position strays from the wall clock; the same file played through a PulseAudio server of the
+// run's own by the real program and by mpg123: CPU and wake-ups of each, and of the server; and
+// the real program paused through that server, as the window pauses it, until the server's sink
+// plays silence.
 
 #include "Mp3Fixture.h"
 #include "PlayerLauncher.h"
 #include "PrivatePulse.h"
 #include "Processes.h"
+#include "SinkRecorder.h"
 #include "playback/WinAmp.h"
 #include "player/NullOutput.h"
 #include "player/PlayerEngine.h"
 
+#include <algorithm>
 #include <atomic>
 #include <benchmark/benchmark.h>
 #include <chrono>
@@ -24,6 +28,7 @@
 #include <sys/wait.h>
 #include <thread>
 #include <unistd.h>
+#include <vector>
 
 namespace orbalon {
 namespace {
@@ -70,6 +75,15 @@ public:
 private:
     const char* name_;
     std::optional<std::string> old_;
+};
+
+// The folders the real program keeps its window's socket and its settings in, and the music it
+// plays: the run's own for the benchmark's span.
+struct ProgramFolders {
+    ProgramFolders() { ::chmod(runtime.path().c_str(), 0700); }
+    BenchFolder runtime, config, music;
+    const ScopedVariable windows{"XDG_RUNTIME_DIR", runtime.path()};
+    const ScopedVariable registry{"XDG_CONFIG_HOME", config.path()};
 };
 
 // The silent sink, noting when sound first reaches it and when it is told to hold.
@@ -177,12 +191,9 @@ long StatusKb(pid_t pid, const std::string& key) {
 }
 
 void Player_Program10s(benchmark::State& state) {
-    BenchFolder runtime, config, music;
-    ::chmod(runtime.path().c_str(), 0700);
-    const ScopedVariable windows("XDG_RUNTIME_DIR", runtime.path());
-    const ScopedVariable registry("XDG_CONFIG_HOME", config.path());
+    const ProgramFolders folders;
     const std::string track =
-        music.write("ten.mp3", player_fixtures::MakeSineMp3({.seconds = 12, .kbps = 128}));
+        folders.music.write("ten.mp3", player_fixtures::MakeSineMp3({.seconds = 12, .kbps = 128}));
     for (auto _ : state) {
         const pid_t pid =
             player_fixtures::SpawnPlayer(ORBALON_PLAYER_PROGRAM, {track}, "/dev/null");
@@ -224,40 +235,130 @@ void NoteHeardUse(benchmark::State& state, const std::string& prefix, pid_t play
     state.counters[prefix + "server_cpu_percent"] = serverUse.nanoseconds / 1e7 / seconds;
 }
 
+// Starts the real program playing the track through the sound server PULSE_SERVER names and
+// finds its window; -1 when it does not play.
+pid_t StartHeard(const ProgramFolders& folders, const std::string& track, TWinAmpControl& winAmp) {
+    const pid_t player =
+        player_fixtures::SpawnPlayer(ORBALON_PLAYER_PROGRAM, {"--output", "pulse", track},
+                                     folders.runtime.path() + "/player.log");
+    if (player > 0 &&
+        !SpinUntil([&] { return winAmp.GoFindWinAmp() && winAmp.GetPlayingTime() > 0; })) {
+        bench_fixtures::Stop(player);
+        return -1;
+    }
+    return player;
+}
+
 void Player_Pulse10s(benchmark::State& state) {
-    const bench_fixtures::PrivatePulse pulse;
-    if (!pulse.Running())
-        return state.SkipWithError(("skipped: " + pulse.Why()).c_str());
-    BenchFolder runtime, config, music;
-    ::chmod(runtime.path().c_str(), 0700);
-    const ScopedVariable server("PULSE_SERVER", pulse.Address());
-    const ScopedVariable windows("XDG_RUNTIME_DIR", runtime.path());
-    const ScopedVariable registry("XDG_CONFIG_HOME", config.path());
-    const std::string track =
-        music.write("heard.mp3", player_fixtures::MakeSineMp3({.seconds = 14, .kbps = 128}));
+    const player_fixtures::PrivatePulse pulse;
+    if (!pulse.skipped().empty())
+        return state.SkipWithError(("skipped: " + pulse.skipped()).c_str());
+    const ProgramFolders folders;
+    const std::string track = folders.music.write(
+        "heard.mp3", player_fixtures::MakeSineMp3({.seconds = 14, .kbps = 128}));
     for (auto _ : state) {
-        const pid_t player = player_fixtures::SpawnPlayer(
-            ORBALON_PLAYER_PROGRAM, {"--output", "pulse", track}, runtime.path() + "/player.log");
         TWinAmpControl winAmp;
-        if (!SpinUntil([&] { return winAmp.GoFindWinAmp() && winAmp.GetPlayingTime() > 0; })) {
-            bench_fixtures::Stop(player);
+        const pid_t player = StartHeard(folders, track, winAmp);
+        if (player <= 0)
             return state.SkipWithError("orbalon-player did not play through PulseAudio");
-        }
         std::this_thread::sleep_for(kSettle);
-        NoteHeardUse(state, "", player, pulse.Pid());
+        NoteHeardUse(state, "", player, pulse.pid());
         winAmp.CloseWinAmp();
         ::waitpid(player, nullptr, 0);
 
         const pid_t peer = bench_fixtures::Spawn({"mpg123", "-q", "-o", "pulse", track},
-                                                 runtime.path() + "/mpg123.log");
+                                                 folders.runtime.path() + "/mpg123.log");
         if (peer <= 0)
             return state.SkipWithError("skipped: mpg123 could not be started");
         std::this_thread::sleep_for(kSettle);
-        NoteHeardUse(state, "mpg123_", peer, pulse.Pid());
+        NoteHeardUse(state, "mpg123_", peer, pulse.pid());
         bench_fixtures::Stop(peer);
     }
 }
 BENCHMARK(Player_Pulse10s)->Iterations(1)->Repetitions(1)->Unit(benchmark::kSecond);
+
+constexpr int kPauses = 10;
+constexpr auto kHeldPaused = std::chrono::milliseconds(300);
+constexpr auto kHeardAgain = std::chrono::milliseconds(400);
+
+struct PauseMoment {
+    SteadyClock::time_point sent, resumed;
+};
+
+// Pauses the program kPauses times as the window does, each time for kHeldPaused, then resumes
+// it for kHeardAgain.
+std::vector<PauseMoment> PauseOften(TWinAmpControl& winAmp) {
+    std::vector<PauseMoment> moments;
+    for (int i = 0; i < kPauses; ++i) {
+        PauseMoment moment;
+        moment.sent = SteadyClock::now();
+        winAmp.Pause();
+        std::this_thread::sleep_for(kHeldPaused);
+        moment.resumed = SteadyClock::now();
+        winAmp.Pause();
+        std::this_thread::sleep_for(kHeardAgain);
+        moments.push_back(moment);
+    }
+    return moments;
+}
+
+// From each pause's command to the end of the sound the sink played, in milliseconds, sorted;
+// nothing when the sink did not fall silent after one of them.
+std::optional<std::vector<double>> PausesToSilence(const bench_fixtures::SinkRecorder& recorder,
+                                                   const std::vector<PauseMoment>& moments) {
+    std::vector<double> ms;
+    for (const PauseMoment& moment : moments) {
+        const auto silent = recorder.silentFrom(moment.sent, moment.resumed);
+        if (!silent)
+            return std::nullopt;
+        ms.push_back(std::chrono::duration<double, std::milli>(*silent - moment.sent).count());
+    }
+    std::sort(ms.begin(), ms.end());
+    return ms;
+}
+
+// The real program plays a loud tone through the server while its null sink's monitor is
+// recorded; each pause the window sends is timed until the sink plays silence, by the server's
+// own timing of the recording. The time is the median pause's; the worst is told beside it.
+void Player_PulsePauseToSilence(benchmark::State& state) {
+    const player_fixtures::PrivatePulse pulse;
+    if (!pulse.skipped().empty())
+        return state.SkipWithError(("skipped: " + pulse.skipped()).c_str());
+    const ProgramFolders folders;
+    const player_fixtures::SineMp3 tone{.seconds = 20};
+    const std::string track = folders.music.write("loud.mp3", player_fixtures::MakeSineMp3(tone));
+    for (auto _ : state) {
+        TWinAmpControl winAmp;
+        const pid_t player = StartHeard(folders, track, winAmp);
+        if (player <= 0)
+            return state.SkipWithError("orbalon-player did not play through PulseAudio");
+        bench_fixtures::SinkRecorder recorder(tone.rate, tone.channels);
+        if (!recorder.why().empty()) {
+            bench_fixtures::Stop(player);
+            return state.SkipWithError(recorder.why().c_str());
+        }
+        SpinUntil([&] { return recorder.recorded() > 0; });
+        std::this_thread::sleep_for(kHeardAgain);
+        const auto moments = PauseOften(winAmp);
+        recorder.stop();
+        winAmp.CloseWinAmp();
+        ::waitpid(player, nullptr, 0);
+        if (!recorder.why().empty())
+            return state.SkipWithError(recorder.why().c_str());
+        const auto ms = PausesToSilence(recorder, moments);
+        if (!ms)
+            return state.SkipWithError("the null sink did not fall silent after a pause");
+        state.SetIterationTime((*ms)[ms->size() / 2] / 1000);
+        state.counters["worst_ms"] = ms->back();
+        state.counters["recording_latency_ms"] =
+            std::chrono::duration<double, std::milli>(recorder.medianLatency()).count();
+    }
+}
+BENCHMARK(Player_PulsePauseToSilence)
+    ->UseManualTime()
+    ->Iterations(1)
+    ->Repetitions(1)
+    ->Unit(benchmark::kMillisecond);
 
 } // namespace
 } // namespace orbalon

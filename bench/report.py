@@ -50,6 +50,8 @@ PULSE_COUNTERS = {
     "server_cpu_percent": "the server's CPU meanwhile, %",
 }
 PULSE_BOUND = 1.2  # of mpg123's, for the player's own figures
+# Each pause the window sends through the server is heard as silence within this, in ms.
+PULSE_PAUSE_LIMIT_MS = 50
 
 
 def mark(met):
@@ -137,7 +139,8 @@ def print_checks(data):
     for name, reason in skipped(data).items():
         print(f"{name:30} {'skipped':>10}  {reason}")
     named = set(CHECKS) | {p for v in CHECKS.values() for p, _, _, _ in v}
-    for name in sorted(set(times) - named - {"Player_Program10s", "Player_Pulse10s"}):
+    for name in sorted(set(times) - named - {"Player_Program10s", "Player_Pulse10s",
+                                             "Player_PulsePauseToSilence"}):
         print(f"{name:30} {fmt(times[name]):>10}")
     return found
 
@@ -163,6 +166,22 @@ def print_player(found):
                 goal = f"at most {PULSE_BOUND}x mpg123's"
                 verdict = mark(ours <= PULSE_BOUND * theirs)
             print(f"  {text:40} {ours:14.2f} {theirs:16.2f}  {goal:24} {verdict}")
+    print_pulse_pause(found.get("Player_PulsePauseToSilence"))
+
+
+def print_pulse_pause(paused):
+    """The pauses sent through the server as the window sends them, until its sink fell silent."""
+    if not paused:
+        return
+    print()
+    print("orbalon-player paused through the same server, until its null sink plays silence:")
+    goal = f"under {PULSE_PAUSE_LIMIT_MS} ms"
+    for text, ms in (("pause to silence, median, ms", seconds(paused) * 1e3),
+                     ("pause to silence, worst, ms", paused.get("worst_ms", 0))):
+        print(f"  {text:40} {ms:14.2f} {'':16}  {goal:24} {mark(ms < PULSE_PAUSE_LIMIT_MS)}")
+    latency = paused.get("recording_latency_ms", 0)
+    print(f"  {'the recording latency by the server, ms':40} {latency:14.2f} {'':16}  "
+          "left out; < 0: ahead")
 
 
 def print_scripts(path):

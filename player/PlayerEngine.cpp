@@ -244,7 +244,7 @@ void PlayerEngine::loop() {
     std::unique_lock lock(mutex_);
     while (!quit_) {
         if (state_ == PlayState::Stopped) {
-            closeStream();
+            closeStream(lock);
             wake_.wait(lock, [this] { return quit_ || state_ != PlayState::Stopped; });
         } else if (streamRequest_ != request_) {
             openCurrent(lock);
@@ -261,34 +261,48 @@ void PlayerEngine::loop() {
             playChunk(lock);
         }
     }
-    closeStream();
+    closeStream(lock);
     threadEnded_ = true;
     ended_.notify_all();
 }
 
-void PlayerEngine::closeStream() {
+std::unique_ptr<TrackDecoder> PlayerEngine::detachStream() {
     if (!decoder_)
-        return;
+        return nullptr;
     output_->stop();
-    decoder_.reset();
     pending_ = {};
     streamRequest_ = 0;
     outputPaused_ = false;
+    return std::move(decoder_);
+}
+
+void PlayerEngine::closeStream(std::unique_lock<std::mutex>& lock) {
+    CloseUnlocked(detachStream(), lock);
+}
+
+void PlayerEngine::CloseUnlocked(std::unique_ptr<TrackDecoder> decoder,
+                                 std::unique_lock<std::mutex>& lock) {
+    if (!decoder)
+        return;
+    lock.unlock();
+    decoder.reset();
+    lock.lock();
 }
 
 void PlayerEngine::openCurrent(std::unique_lock<std::mutex>& lock) {
-    closeStream();
+    auto finished = detachStream();
     const auto wanted = request_;
     const std::string name = playlist_.currentName();
-    // Opening may read the disk for a while; commands must not wait for it.
+    // Closing and opening may wait on the disk for a while; commands must not wait for it.
     lock.unlock();
+    finished.reset();
     auto [decoder, why] = OpenTrackDecoder(name);
     const bool started = decoder && output_->start(decoder->format());
     lock.lock();
     if (wanted != request_ || state_ == PlayState::Stopped) {
         if (started)
             output_->stop();
-        return;
+        return CloseUnlocked(std::move(decoder), lock);
     }
     if (!decoder) {
         events_.failed("cannot play \"" + name + "\": " + why + "; passed over.");
@@ -300,7 +314,7 @@ void PlayerEngine::openCurrent(std::unique_lock<std::mutex>& lock) {
     if (!started) {
         if (const auto failure = output_->failure())
             outputFailed(*failure);
-        return;
+        return CloseUnlocked(std::move(decoder), lock);
     }
     decoder_ = std::move(decoder);
     streamRequest_ = wanted;
@@ -453,15 +467,19 @@ bool PlayerEngine::continueIntoNext(std::unique_lock<std::mutex>& lock) {
     auto decoder = OpenTrackDecoder(name).decoder;
     lock.lock();
     if (!decoder || decoder->format() != decoder_->format() || wanted != request_ ||
-        state_ != PlayState::Playing)
+        state_ != PlayState::Playing) {
+        CloseUnlocked(std::move(decoder), lock);
         return false;
+    }
     playlist_.move(1);
     direction_ = 1;
     streamRequest_ = ++request_;
-    decoder_ = std::move(decoder);
+    std::swap(decoder_, decoder);
     entryStartFrame_ = streamFrames_;
     entryStartUs_ = 0;
     notifyChanged();
+    // The finished entry's.
+    CloseUnlocked(std::move(decoder), lock);
     return true;
 }
 

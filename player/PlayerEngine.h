@@ -99,7 +99,13 @@ public:
 
 private:
     void loop();
-    void closeStream();
+    // Ends the open stream and hands over its decoder, to be closed without the lock.
+    std::unique_ptr<TrackDecoder> detachStream();
+    void closeStream(std::unique_lock<std::mutex>& lock);
+    // Closing a file can wait as long as reading it (on a share whose server has stopped
+    // answering, a close asks the server too): no command waits with it for the lock.
+    static void CloseUnlocked(std::unique_ptr<TrackDecoder> decoder,
+                              std::unique_lock<std::mutex>& lock);
     void openCurrent(std::unique_lock<std::mutex>& lock);
     // Starts a new stream for the open entry at microseconds into it.
     bool restartStreamAt(std::int64_t microseconds);

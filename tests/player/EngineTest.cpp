@@ -1,5 +1,6 @@
 #include "FakeSinkClock.h"
 #include "Mp3Fixture.h"
+#include "StalledShare.h"
 #include "Waiting.h"
 #include "player/NullOutput.h"
 #include "player/PlayerCommands.h"
@@ -7,6 +8,7 @@
 #include "support/TempDir.h"
 
 #include <cmath>
+#include <future>
 #include <gtest/gtest.h>
 #include <limits>
 
@@ -16,6 +18,8 @@ namespace {
 using namespace std::chrono_literals;
 using player_fixtures::MakeSineMp3;
 using player_fixtures::ManualSinkClock;
+using player_fixtures::Pause;
+using player_fixtures::StalledShare;
 using player_fixtures::WaitFor;
 using testing_support::TempDir;
 using Entries = std::vector<std::string>;
@@ -75,6 +79,27 @@ TEST_F(PlayerEngineTest, StopsWhenNothingLeftCanBePlayed) {
     ASSERT_TRUE(WaitFor([&] { return Plays(0); }));
     engine.next();
     ASSERT_TRUE(WaitFor([&] { return Stopped(); }));
+}
+
+// The entry's file lies on a share whose server stops answering, so that closing it waits: the
+// commands that follow the stop are answered all the same, while the close still waits.
+TEST_F(PlayerEngineTest, AFileClosingOnAStalledShareHoldsUpNoCommand) {
+    const TempDir remote;
+    remote.write("far.mp3", MakeSineMp3({.seconds = 6.0}));
+    StalledShare share(remote.path());
+    if (share.WhyNot())
+        GTEST_SKIP() << *share.WhyNot();
+    engine.replaceAndPlay({share / "far.mp3"});
+    ASSERT_TRUE(WaitFor([&] { return Plays(0); }));
+    share.Stall();
+    engine.stop();
+    // Time for the thread to get to the close.
+    Pause(100);
+    auto answer = std::async(std::launch::async, [&] { return engine.positionMs(); });
+    EXPECT_EQ(answer.wait_for(10s), std::future_status::ready)
+        << "the position waits for the close";
+    share.Answer();
+    EXPECT_EQ(answer.get(), -1);
 }
 
 // On a clock the test moves, so that what is heard goes by the test's time alone.

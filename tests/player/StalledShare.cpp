@@ -41,7 +41,7 @@ StalledShare::StalledShare(const std::string& source) {
     mountPoint_ = base_ + "/view";
     flag_ = base_ + "/stalled";
     ::mkdir(mountPoint_.c_str(), 0700);
-    server_ = SpawnQuietly({program, source, mountPoint_, "--flag", flag_});
+    server_ = SpawnQuietly({program, source, mountPoint_, "--flag", flag_, "--closes"});
     if (server_ < 0 || !WaitFor([&] { return Mounted(); }, std::chrono::seconds(10)))
         whyNot_ = "stallfs did not mount its view (is fusermount3 there?)";
 }

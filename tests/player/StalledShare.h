@@ -1,7 +1,8 @@
 #pragma once
 
 // A folder seen as a network share whose server can be made to go away: a stallfs view of it
-// whose requests (lookups, listings, opens, reads) wait, unanswered, while the share is stalled.
+// whose requests (lookups, listings, opens, reads, and the flush of each close) wait, unanswered,
+// while the share is stalled.
 
 #include <optional>
 #include <string>

@@ -1,12 +1,13 @@
-// stallfs SOURCE MOUNTPOINT --flag FILE [--under PATH]...
+// stallfs SOURCE MOUNTPOINT --flag FILE [--under PATH]... [--closes]
 //
 // A read-only view of SOURCE whose requests stop being answered while FILE exists, as a network
 // share does when its server goes away: each lookup, listing, open and read that arrives while
 // the flag is up waits until it is taken down, then is served. With --under, only the listing of
 // PATH (relative to SOURCE) and requests for what lies in it wait; the rest answers on. The
 // view caches nothing, so a request that the kernel could answer from an earlier one still
-// reaches it. Unmount with `fusermount3 -u MOUNTPOINT` (take the flag down first, or blocked
-// readers see the view vanish).
+// reaches it. With --closes, closing a file waits too (the kernel waits on the view for the
+// close's flush), as on a share whose client tells the server of every close. Unmount with
+// `fusermount3 -u MOUNTPOINT` (take the flag down first, or blocked readers see the view vanish).
 #define FUSE_USE_VERSION 31
 #include <cerrno>
 #include <chrono>
@@ -27,6 +28,7 @@ namespace {
 std::string root;
 std::string flag;
 std::vector<std::string> stalledPaths; // each begins with "/"
+bool stallCloses = false;
 
 // A stalled folder's own entry still answers: its lookup runs under the lock of the folder above,
 // and holding that would stall the folder's neighbours too. What lies in it, and its listing, wait.
@@ -98,13 +100,19 @@ int Read(const char* path, char* buf, size_t size, off_t off, fuse_file_info* fi
     return n < 0 ? -errno : static_cast<int>(n);
 }
 
+int Flush(const char* path, fuse_file_info*) {
+    Late(path);
+    return 0;
+}
+
 int Release(const char*, fuse_file_info* fi) {
     ::close(static_cast<int>(fi->fh));
     return 0;
 }
 
 int Usage() {
-    std::fprintf(stderr, "usage: stallfs SOURCE MOUNTPOINT --flag FILE [--under PATH]...\n");
+    std::fprintf(stderr,
+                 "usage: stallfs SOURCE MOUNTPOINT --flag FILE [--under PATH]... [--closes]\n");
     return 2;
 }
 
@@ -118,6 +126,8 @@ int main(int argc, char** argv) {
             flag = argv[++i];
         else if (!std::strcmp(argv[i], "--under") && i + 1 < argc)
             stalledPaths.push_back("/" + std::string(argv[++i]));
+        else if (!std::strcmp(argv[i], "--closes"))
+            stallCloses = true;
         else if (!source)
             source = argv[i];
         else if (!mountpoint)
@@ -150,6 +160,8 @@ int main(int argc, char** argv) {
     ops.open = Open;
     ops.read = Read;
     ops.release = Release;
+    if (stallCloses)
+        ops.flush = Flush;
     char options[] = "ro,max_threads=64";
     char foreground[] = "-f";
     char dashO[] = "-o";
