@@ -233,9 +233,11 @@ TEST_F(MetadataCorpus, TheMendedCasesReadTheirTags) {
     }
 }
 
+using MetadataCorpusDesktop = MetadataCorpus;
+
 // The tags of the corpus that the classic rules leave untitled (ID3v2.2 and 2.4) and its
 // embedded pictures, under the desktop rules, as the peers read them.
-TEST(MetadataCorpusDesktop, EveryVersionReadsAsThePeersReadIt) {
+TEST_F(MetadataCorpusDesktop, EveryVersionReadsAsThePeersReadIt) {
     struct Case {
         const char* file;
         std::string fields;  // number|title|year
