@@ -118,7 +118,9 @@ void ApplyFileNameRule(std::string_view fileName, std::string& number, std::stri
 std::string TrackFilePath(const FolderListing& album, const TrackFile& file) {
     std::string path;
     path.reserve(album.folder().size() + file.name.size() + file.extension.size());
-    return path.append(album.folder()).append(file.name).append(file.extension);
+    // Appended, then returned by name: returning the reference append gives would copy it.
+    path.append(album.folder()).append(file.name).append(file.extension);
+    return path;
 }
 
 namespace {
