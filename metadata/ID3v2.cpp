@@ -143,21 +143,24 @@ std::string FirstYearText(const FrameTexts& texts, CollectionRules rules) {
     return {};
 }
 
-// Only the fields asked for are decoded: the album view's read wants three of the seven.
+// Only the fields asked for are decoded, into a tag just reset: the others stay empty, as the
+// album view's read, which wants three of the seven, finds them.
 void FillFields(TID3v2& tag, const FrameTexts& texts, CollectionRules rules, unsigned fields) {
-    const auto text = [&](WantedFrame frame) {
-        return (fields & FieldOf(frame)) != 0 ? id3v2::FrameText(texts[frame], rules)
-                                              : std::string();
-    };
-    tag.TitleText = text(Title);
-    tag.ArtistText = text(Artist);
-    tag.AlbumText = text(Album);
-    tag.TrackNo = TrackNumberOf(text(Track));
-    if ((fields & TID3v2::YearField) != 0)
+    const auto asked = [fields](WantedFrame frame) { return (fields & FieldOf(frame)) != 0; };
+    const auto text = [&](WantedFrame frame) { return id3v2::FrameText(texts[frame], rules); };
+    if (asked(Title))
+        tag.TitleText = text(Title);
+    if (asked(Artist))
+        tag.ArtistText = text(Artist);
+    if (asked(Album))
+        tag.AlbumText = text(Album);
+    if (asked(Track))
+        tag.TrackNo = TrackNumberOf(text(Track));
+    if (asked(Year))
         tag.YearText = FirstYearText(texts, rules);
-    if ((fields & TID3v2::GenreField) != 0)
+    if (asked(Genre))
         tag.GenreText = StripGenreReference(text(Genre));
-    if ((fields & TID3v2::CommentField) != 0)
+    if (asked(Comment))
         tag.CommentText = CommentFrameText(texts[Comment]);
 }
 
