@@ -118,7 +118,9 @@ void ApplyFileNameRule(std::string_view fileName, std::string& number, std::stri
 std::string TrackFilePath(const FolderListing& album, const TrackFile& file) {
     std::string path;
     path.reserve(album.folder().size() + file.name.size() + file.extension.size());
-    return path.append(album.folder()).append(file.name).append(file.extension);
+    // Appended, then returned by name: returning the reference append gives would copy it.
+    path.append(album.folder()).append(file.name).append(file.extension);
+    return path;
 }
 
 namespace {
@@ -136,8 +138,8 @@ bool IsListedName(const TrackFile& file) {
 // looked at after its read, when a share has the answer at hand.
 TrackFileRead ReadTrackFile(const FolderListing& album, const TrackFile& file,
                             const TrackTagReader& readTag) {
-    TrackFileRead read;
-    read.tag = readTag({TrackFilePath(album, file), file.typed && IsListedName(file)});
+    // The tag lands in the read as the reader returns it, its texts never moved.
+    TrackFileRead read{readTag({TrackFilePath(album, file), file.typed && IsListedName(file)})};
     if (!file.typed && !read.tag)
         read.isFile = ExamineEntry(album.folder() + file.entry) == EntryKind::File;
     return read;

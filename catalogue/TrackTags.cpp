@@ -12,7 +12,12 @@ std::optional<TrackTag> ReadTrackTagUnder(const std::string& path, CollectionRul
         auto fields = ReadTrackFields(file, rules, FieldScope::NumberTitleYear);
         if (!fields)
             return std::nullopt;
-        return TrackTag{fields->number, std::move(fields->title), std::move(fields->year)};
+        // Built where it is returned: each text moves once, from the fields into the tag.
+        std::optional<TrackTag> tag(std::in_place);
+        tag->number = fields->number;
+        tag->title = std::move(fields->title);
+        tag->year = std::move(fields->year);
+        return tag;
     } catch (const FileError&) {
         return std::nullopt;
     }

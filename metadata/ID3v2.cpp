@@ -79,18 +79,35 @@ unsigned FieldOf(WantedFrame frame) {
     return 1u << std::min<unsigned>(frame, Year);
 }
 
-// Where the frame stands among the wanted ones; -1 when the rules do not read it or its field is
-// not asked for.
-int WantedPosition(std::string_view frameId, CollectionRules rules, unsigned fields) {
-    const auto& keys = frameId.size() == 3 ? kWantedKeysV22 : kWantedKeys;
-    const auto end = keys.begin() + (rules == CollectionRules::Classic ? kClassicWantedCount
-                                                                       : kDesktopWantedCount);
-    const auto it = std::find(keys.begin(), end, FrameIdKey(frameId));
-    if (it == end)
+// The frames a walk keeps: those the rules read whose field is asked for, settled once a walk so
+// that each frame's id is compared with those few alone.
+class WantedFrames {
+public:
+    WantedFrames(CollectionRules rules, unsigned fields) {
+        const auto count =
+            rules == CollectionRules::Classic ? kClassicWantedCount : kDesktopWantedCount;
+        for (int position = 0; position < count; ++position) {
+            if ((FieldOf(static_cast<WantedFrame>(position)) & fields) != 0)
+                positions_[count_++] = position;
+        }
+    }
+
+    // Where the frame stands among the wanted ones; -1 when it is none of them.
+    int Position(std::string_view frameId) const {
+        const auto& keys = frameId.size() == 3 ? kWantedKeysV22 : kWantedKeys;
+        const std::uint32_t key = FrameIdKey(frameId);
+        for (std::size_t i = 0; i < count_; ++i) {
+            const int position = positions_[i];
+            if (keys[static_cast<std::size_t>(position)] == key)
+                return position;
+        }
         return -1;
-    const auto position = static_cast<int>(it - keys.begin());
-    return (FieldOf(static_cast<WantedFrame>(position)) & fields) != 0 ? position : -1;
-}
+    }
+
+private:
+    std::array<int, WantedCount> positions_{};
+    std::size_t count_ = 0;
+};
 
 // A comment frame's content: encoding byte, a three-letter language, a description ending in
 // NUL, then the text. Like a single-byte one, a UTF-16 description and its NUL stay in front of
@@ -126,21 +143,24 @@ std::string FirstYearText(const FrameTexts& texts, CollectionRules rules) {
     return {};
 }
 
-// Only the fields asked for are decoded: the album view's read wants three of the seven.
+// Only the fields asked for are decoded, into a tag just reset: the others stay empty, as the
+// album view's read, which wants three of the seven, finds them.
 void FillFields(TID3v2& tag, const FrameTexts& texts, CollectionRules rules, unsigned fields) {
-    const auto text = [&](WantedFrame frame) {
-        return (fields & FieldOf(frame)) != 0 ? id3v2::FrameText(texts[frame], rules)
-                                              : std::string();
-    };
-    tag.TitleText = text(Title);
-    tag.ArtistText = text(Artist);
-    tag.AlbumText = text(Album);
-    tag.TrackNo = TrackNumberOf(text(Track));
-    if ((fields & TID3v2::YearField) != 0)
+    const auto asked = [fields](WantedFrame frame) { return (fields & FieldOf(frame)) != 0; };
+    const auto text = [&](WantedFrame frame) { return id3v2::FrameText(texts[frame], rules); };
+    if (asked(Title))
+        tag.TitleText = text(Title);
+    if (asked(Artist))
+        tag.ArtistText = text(Artist);
+    if (asked(Album))
+        tag.AlbumText = text(Album);
+    if (asked(Track))
+        tag.TrackNo = TrackNumberOf(text(Track));
+    if (asked(Year))
         tag.YearText = FirstYearText(texts, rules);
-    if ((fields & TID3v2::GenreField) != 0)
+    if (asked(Genre))
         tag.GenreText = StripGenreReference(text(Genre));
-    if ((fields & TID3v2::CommentField) != 0)
+    if (asked(Comment))
         tag.CommentText = CommentFrameText(texts[Comment]);
 }
 
@@ -149,11 +169,12 @@ void FillFields(TID3v2& tag, const FrameTexts& texts, CollectionRules rules, uns
 FrameTexts CollectFrames(ByteSource& bytes, const id3v2::TagHeader& header, CollectionRules rules,
                          unsigned fields) {
     FrameTexts texts;
+    const WantedFrames wanted(rules, fields);
     int position = -1;
     id3v2::WalkFrames(
         bytes, header, rules,
-        [rules, fields, &position](std::string_view id, std::uint32_t) {
-            position = WantedPosition(id, rules, fields);
+        [&wanted, &position](std::string_view id, std::uint32_t) {
+            position = wanted.Position(id);
             return position >= 0 ? kTextBufferBytes : 0;
         },
         [&texts, &position](std::string_view, std::span<const std::uint8_t> content) {

@@ -127,13 +127,14 @@ std::optional<TrackFields> Mp3Fields(ByteSource& bytes, CollectionRules rules, F
     }
     if (!id3v2.TagFound)
         return Id3v1Fields(bytes, rules, scope);
-    TrackFields fields{id3v2.TrackNo,
-                       std::move(id3v2.TitleText),
-                       std::move(id3v2.ArtistText),
-                       std::move(id3v2.AlbumText),
-                       {}};
+    // Built where it is returned, so that the texts move once, from the tag into the fields.
+    std::optional<TrackFields> fields(std::in_place);
+    fields->number = id3v2.TrackNo;
+    fields->title = std::move(id3v2.TitleText);
+    fields->artist = std::move(id3v2.ArtistText);
+    fields->album = std::move(id3v2.AlbumText);
     if (rules == CollectionRules::Desktop)
-        fields.year = YearOf(id3v2.YearText);
+        fields->year = YearOf(id3v2.YearText);
     return fields;
 }
 

@@ -12,24 +12,33 @@ bool IsBlankOrControl(char c) {
     return static_cast<unsigned char>(c) <= 32;
 }
 
-} // namespace
-
-std::string TrimLeft(std::string_view text) {
+std::string_view LeftTrimmed(std::string_view text) {
     std::size_t b = 0;
     while (b < text.size() && IsBlankOrControl(text[b]))
         ++b;
-    return std::string(text.substr(b));
+    return text.substr(b);
 }
 
-std::string TrimRight(std::string_view text) {
+std::string_view RightTrimmed(std::string_view text) {
     std::size_t e = text.size();
     while (e > 0 && IsBlankOrControl(text[e - 1]))
         --e;
-    return std::string(text.substr(0, e));
+    return text.substr(0, e);
 }
 
+} // namespace
+
+std::string TrimLeft(std::string_view text) {
+    return std::string(LeftTrimmed(text));
+}
+
+std::string TrimRight(std::string_view text) {
+    return std::string(RightTrimmed(text));
+}
+
+// Both ends are found on the text itself, so that one string is made, not one for each end.
 std::string Trim(std::string_view text) {
-    return TrimLeft(TrimRight(text));
+    return std::string(LeftTrimmed(RightTrimmed(text)));
 }
 
 std::size_t CharPos(std::string_view what, std::string_view text) {
