@@ -134,8 +134,10 @@ void FormCreate_1000Artists(benchmark::State& state) {
 
 } // namespace
 
-BENCHMARK(AlbumView_255)->Unit(benchmark::kMillisecond);
-BENCHMARK(AlbumView_255_3000pxCover)->Unit(benchmark::kMillisecond);
-BENCHMARK(AlbumView_1000)->Unit(benchmark::kMillisecond);
-BENCHMARK(AlbumView_20000)->Unit(benchmark::kMillisecond);
+// Timed by the wall clock: the reads run on the window's workers, so its own thread's time is a
+// small part of what the user waits for.
+BENCHMARK(AlbumView_255)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(AlbumView_255_3000pxCover)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(AlbumView_1000)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(AlbumView_20000)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(FormCreate_1000Artists)->Unit(benchmark::kMillisecond);
