@@ -84,26 +84,34 @@ bool IsCutCharacter(std::string_view s, std::size_t at) {
     return true;
 }
 
-} // namespace
-
-void AppendUtf8(std::string& out, char32_t cp) {
+// Writes cp's UTF-8 bytes at at and moves at past them: four bytes at most.
+void WriteUtf8(char*& at, char32_t cp) {
     if (cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF))
         cp = kReplacement;
     if (cp < 0x80) {
-        out += static_cast<char>(cp);
+        *at++ = static_cast<char>(cp);
     } else if (cp < 0x800) {
-        out += static_cast<char>(0xC0 | (cp >> 6));
-        out += static_cast<char>(0x80 | (cp & 0x3F));
+        *at++ = static_cast<char>(0xC0 | (cp >> 6));
+        *at++ = static_cast<char>(0x80 | (cp & 0x3F));
     } else if (cp < 0x10000) {
-        out += static_cast<char>(0xE0 | (cp >> 12));
-        out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (cp & 0x3F));
+        *at++ = static_cast<char>(0xE0 | (cp >> 12));
+        *at++ = static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
+        *at++ = static_cast<char>(0x80 | (cp & 0x3F));
     } else {
-        out += static_cast<char>(0xF0 | (cp >> 18));
-        out += static_cast<char>(0x80 | ((cp >> 12) & 0x3F));
-        out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (cp & 0x3F));
+        *at++ = static_cast<char>(0xF0 | (cp >> 18));
+        *at++ = static_cast<char>(0x80 | ((cp >> 12) & 0x3F));
+        *at++ = static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
+        *at++ = static_cast<char>(0x80 | (cp & 0x3F));
     }
+}
+
+} // namespace
+
+void AppendUtf8(std::string& out, char32_t cp) {
+    char bytes[4];
+    char* end = bytes;
+    WriteUtf8(end, cp);
+    out.append(bytes, end);
 }
 
 bool IsValidUtf8(std::string_view s) {
@@ -117,18 +125,21 @@ bool IsValidUtf8(std::string_view s) {
     return true;
 }
 
+// Every title of a Windows-made tag passes here: written in place into room for the longest
+// result (no Windows-1251 character takes more than three bytes), not appended byte by byte.
 std::string Cp1251ToUtf8(std::string_view bytes) {
-    std::string out;
-    out.reserve(bytes.size() * 2);
+    std::string out(bytes.size() * 3, '\0');
+    char* end = out.data();
     for (const char c : bytes) {
         const auto b = static_cast<unsigned char>(c);
         if (b < 0x80)
-            out += c;
+            *end++ = c;
         else if (b >= 0xC0)
-            AppendUtf8(out, 0x0410 + (b - 0xC0));
+            WriteUtf8(end, 0x0410 + (b - 0xC0));
         else
-            AppendUtf8(out, kCp1251High[b - 0x80]);
+            WriteUtf8(end, kCp1251High[b - 0x80]);
     }
+    out.resize(static_cast<std::size_t>(end - out.data()));
     return out;
 }
 
