@@ -185,8 +185,12 @@ TEST_F(PlayerProcess, ASecondProcessHandsItsCommandLineOver) {
     ASSERT_TRUE(WaitFor([&] { return WinAmp.GetPlayingTime() > 700; }));
     EXPECT_EQ(ExitStatus(Start({"/Add", shortTrack})), 0);
     EXPECT_EQ(WinAmp.GoFindWinAmp(), window);
-    WinAmp.NextTrack();
-    ASSERT_TRUE(WaitFor([&] { return Stopped(); }));
+    // The added entry joins once the player's own reader has looked at its name, and next does
+    // nothing until then: only the short entry, played to its end, stops the player.
+    ASSERT_TRUE(WaitFor([&] {
+        WinAmp.NextTrack();
+        return Stopped();
+    }));
 }
 
 // Stopped with SIGSTOP, the player still takes connections but answers nothing: a whole-album
