@@ -134,9 +134,11 @@ void ArtistChange_5000Albums(benchmark::State& state) {
 
 } // namespace
 
-BENCHMARK(Cover_Scaled)->Unit(benchmark::kMillisecond);
-BENCHMARK(Cover_FullDecode)->Unit(benchmark::kMillisecond);
-BENCHMARK(Cover_QtScaled)->Unit(benchmark::kMillisecond);
+// The decodes are compared with each other and with the album view that waits on one: many short
+// repetitions, interleaved with theirs, meet the same spells of the machine.
+BENCHMARK(Cover_Scaled)->Unit(benchmark::kMillisecond)->MinTime(0.1)->Repetitions(25);
+BENCHMARK(Cover_FullDecode)->Unit(benchmark::kMillisecond)->MinTime(0.1)->Repetitions(25);
+BENCHMARK(Cover_QtScaled)->Unit(benchmark::kMillisecond)->MinTime(0.1)->Repetitions(25);
 BENCHMARK(Lyrics_Lookup_Miss)->Unit(benchmark::kMicrosecond);
 BENCHMARK(Lyrics_Lookup_Naive)->Unit(benchmark::kMicrosecond);
 BENCHMARK(ArtistChange_256Albums)->Unit(benchmark::kMillisecond);

@@ -137,7 +137,12 @@ void FormCreate_1000Artists(benchmark::State& state) {
 // Timed by the wall clock: the reads run on the window's workers, so its own thread's time is a
 // small part of what the user waits for.
 BENCHMARK(AlbumView_255)->Unit(benchmark::kMillisecond)->UseRealTime();
-BENCHMARK(AlbumView_255_3000pxCover)->Unit(benchmark::kMillisecond)->UseRealTime();
+// Repeated as often and as briefly as the decode it is compared with.
+BENCHMARK(AlbumView_255_3000pxCover)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
+    ->MinTime(0.1)
+    ->Repetitions(25);
 BENCHMARK(AlbumView_1000)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(AlbumView_20000)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(FormCreate_1000Artists)->Unit(benchmark::kMillisecond);

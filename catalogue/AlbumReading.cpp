@@ -87,6 +87,16 @@ AlbumCover ReadFolderCover(const AlbumRequest& request, const FolderListing& alb
                           request.coverHeight);
 }
 
+std::optional<OpenedCover> OpenNamedCover(const AlbumRequest& request) {
+    if (request.rules != CollectionRules::Classic)
+        return std::nullopt;
+    return OpenFolderNamedCover(request.albumDir, request.folder);
+}
+
+AlbumCover ReadNamedCover(const AlbumRequest& request, const OpenedCover& cover) {
+    return {cover.path, LoadCover(cover.file, request.coverWidth, request.coverHeight)};
+}
+
 // Under the desktop rules an album folder without a picture shows the one its first track holds.
 std::optional<std::string> EmbeddedCoverTrack(const AlbumRequest& request,
                                               const AlbumCover& folderCover,

@@ -76,6 +76,13 @@ AlbumReading ReadAlbumTracks(const AlbumRequest& request, FolderListing album,
 // Under the desktop rules a folder without one shows the picture its first track embeds, which
 // needs the track list: EmbeddedCoverTrack then names that track.
 AlbumCover ReadFolderCover(const AlbumRequest& request, const FolderListing& album);
+// Under the classic rules the picture named exactly like the folder is the cover whatever else
+// the folder holds: it is opened before the folder is listed, so that its decode need not wait
+// for the listing. Nothing under the desktop rules or when there is no such file; ReadFolderCover
+// then decides from the listing.
+std::optional<OpenedCover> OpenNamedCover(const AlbumRequest& request);
+// ReadFolderCover's result for a cover OpenNamedCover found.
+AlbumCover ReadNamedCover(const AlbumRequest& request, const OpenedCover& cover);
 // The path of the track whose embedded picture is the album's cover, when the folder's cover
 // gives way to it; nothing when it stands.
 std::optional<std::string> EmbeddedCoverTrack(const AlbumRequest& request,

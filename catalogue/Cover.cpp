@@ -124,11 +124,15 @@ AlbumCover ReadDesktopCover(const FolderListing& album, std::string_view folder,
     return ReadEmbeddedCover(embedded, width, height);
 }
 
+std::string FolderNamedCover(std::string_view folder) {
+    return std::string(folder) + ".jpg";
+}
+
 } // namespace
 
 std::optional<std::string> FindCoverFile(const FolderListing& album, std::string_view folder) {
     for (const std::string& name :
-         {std::string(folder) + ".jpg", std::string("image.jpg"), std::string("Title.jpg")}) {
+         {FolderNamedCover(folder), std::string("image.jpg"), std::string("Title.jpg")}) {
         if (album.FileNamed(name))
             return album.folder() + name;
     }
@@ -138,14 +142,36 @@ std::optional<std::string> FindCoverFile(const FolderListing& album, std::string
     return album.folder() + pictures.front();
 }
 
-std::optional<CoverPicture> LoadCover(const std::string& path, int width, int height) {
+std::optional<OpenedCover> OpenFolderNamedCover(std::string_view albumDir,
+                                                std::string_view folder) {
+    // A listing never gives a hidden name.
+    if (folder.empty() || folder.front() == '.')
+        return std::nullopt;
+    std::string path = std::string(albumDir) + FolderNamedCover(folder);
+    try {
+        ReadOnlyFile file(path, OpenCheck::ExactPlainFile);
+        return OpenedCover{std::move(path), std::move(file)};
+    } catch (const FileError&) {
+        return std::nullopt;
+    }
+}
+
+std::optional<CoverPicture> LoadCover(const ReadOnlyFile& file, int width, int height) {
     FileHead whole;
     try {
-        whole.ReadUpTo(ReadOnlyFile(path), kMaxCoverFileBytes);
+        whole.ReadUpTo(file, kMaxCoverFileBytes);
     } catch (const FileError&) {
         return std::nullopt;
     }
     return DecodeCover(whole.bytes(), width, height);
+}
+
+std::optional<CoverPicture> LoadCover(const std::string& path, int width, int height) {
+    try {
+        return LoadCover(ReadOnlyFile(path), width, height);
+    } catch (const FileError&) {
+        return std::nullopt;
+    }
 }
 
 std::optional<std::string> ChooseCoverFile(const FolderListing& album, std::string_view folder,

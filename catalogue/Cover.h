@@ -20,9 +20,21 @@ namespace orbalon {
 // *.jpg in listing order (names compare without regard to case). Nothing when the album has none.
 std::optional<std::string> FindCoverFile(const FolderListing& album, std::string_view folder);
 
+// A cover file opened, with its path.
+struct OpenedCover {
+    std::string path;
+    ReadOnlyFile file;
+};
+
+// FindCoverFile's first choice looked for without the listing: the plain file named exactly like
+// the folder, opened. Nothing when there is none under exactly that name; one under another
+// letter case, a folder of that name or a hidden name is for FindCoverFile to settle.
+std::optional<OpenedCover> OpenFolderNamedCover(std::string_view albumDir, std::string_view folder);
+
 // The picture in the file, scaled to width x height; nothing when the file cannot be read or is
 // no picture (see DecodeCover).
 std::optional<CoverPicture> LoadCover(const std::string& path, int width, int height);
+std::optional<CoverPicture> LoadCover(const ReadOnlyFile& file, int width, int height);
 
 // The picture bytes embedded in the album's first track (any format DecodeCoverBytes knows), or
 // nothing. Asked only when the album folder holds no picture, so that the track is not opened

@@ -283,7 +283,8 @@ ReadOnlyFile::ReadOnlyFile(std::string_view path, OpenCheck check) : path_(path)
     // fail.
     constexpr int kFlags = O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY;
     fd_.reset(path_.empty() ? -1 : ::open(path_.c_str(), kFlags));
-    if (!fd_ && (path_.empty() || errno == ENOENT || errno == ENOTDIR)) {
+    const bool twinWanted = check != OpenCheck::ExactPlainFile;
+    if (!fd_ && twinWanted && (path_.empty() || errno == ENOENT || errno == ENOTDIR)) {
         const auto resolved = ResolvePath(path);
         if (!resolved || *resolved == path_)
             throw FileError("Cannot open file \"" + path_ + "\". No such file.");
@@ -293,7 +294,7 @@ ReadOnlyFile::ReadOnlyFile(std::string_view path, OpenCheck check) : path_(path)
     }
     if (!fd_)
         throw FileError("Cannot open file \"" + path_ + "\". " + std::strerror(errno));
-    if (check == OpenCheck::PlainFile)
+    if (check != OpenCheck::Listed)
         size_ = LookUpSize();
 }
 

@@ -116,6 +116,8 @@ bool ListsBefore(std::string_view a, std::string_view b);
 enum class OpenCheck {
     // That it is a plain file: a look at the open file, which also gives its size.
     PlainFile,
+    // The same, at exactly the path given: no twin under another letter case is looked for.
+    ExactPlainFile,
     // Nothing more, for an entry its folder's listing has just typed as a plain file, where the
     // look would only repeat the listing. The size is looked up at its first use. Should the
     // entry have turned into something else since, its size is refused; a folder's or a FIFO's

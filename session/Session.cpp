@@ -300,24 +300,40 @@ void Session::AlbumChosen(std::size_t album) {
 
 // The album folder is listed once; then its cover is decoded on a worker of its own while the
 // album's job reads its tracks, which never wait for a worker, and each arrives as soon as it is
-// in. An album passed over while its job waited is not even listed.
+// in. A cover found by its name alone is decoded by the album's job at once instead, while the
+// next worker lists the folder and reads the tracks. An album passed over while its job waited is
+// not even listed.
 WorkerPool::Job Session::AlbumRead(std::uint64_t read, AlbumRequest request, std::string year) {
     return
         [this, read, request = std::move(request), year = std::move(year), run = AlbumReads(read),
          pool = reads_.Share(), shown = albumRead_]() -> WorkerPool::Done {
             if (*shown != read)
                 return [] {};
+            if (const auto named = OpenNamedCover(request)) {
+                pool.Post([this, read, request, year, run, shown]() -> WorkerPool::Done {
+                    if (*shown != read)
+                        return [] {};
+                    return TracksRead(read, request, ListAlbum(request), year, run);
+                });
+                return CoverShown(read, request, ReadNamedCover(request, *named));
+            }
             FolderListing album = ListAlbum(request);
             pool.Post(CoverRead(read, shown, request, album));
-            try {
-                return [this, read, albumDir = request.albumDir,
-                        reading = ReadAlbumTracks(request, std::move(album), run), year]() mutable {
-                    AlbumArrived(read, std::move(albumDir), std::move(reading), year);
-                };
-            } catch (const BatchSuperseded&) {
-                return [] {};
-            }
+            return TracksRead(read, request, std::move(album), year, run);
         };
+}
+
+WorkerPool::Done Session::TracksRead(std::uint64_t read, const AlbumRequest& request,
+                                     FolderListing album, const std::string& year,
+                                     const BatchRunner& run) {
+    try {
+        return [this, read, albumDir = request.albumDir,
+                reading = ReadAlbumTracks(request, std::move(album), run), year]() mutable {
+            AlbumArrived(read, std::move(albumDir), std::move(reading), year);
+        };
+    } catch (const BatchSuperseded&) {
+        return [] {};
+    }
 }
 
 // Made on the album's job; the cover is not decoded for an album no longer chosen.
@@ -328,9 +344,13 @@ WorkerPool::Job Session::CoverRead(std::uint64_t read,
             album = std::move(album)]() -> WorkerPool::Done {
         if (*shown != read)
             return [] {};
-        return [this, read, request, cover = ReadFolderCover(request, album)]() mutable {
-            CoverArrived({read, std::move(request), std::move(cover)});
-        };
+        return CoverShown(read, request, ReadFolderCover(request, album));
+    };
+}
+
+WorkerPool::Done Session::CoverShown(std::uint64_t read, AlbumRequest request, AlbumCover cover) {
+    return [this, read, request = std::move(request), cover = std::move(cover)]() mutable {
+        CoverArrived({read, std::move(request), std::move(cover)});
     };
 }
 

@@ -149,6 +149,10 @@ private:
     void AlbumsArrived(std::uint64_t read, std::string artistDir, AlbumIndex albums, bool media);
     void AlbumChosen(std::size_t album);
     WorkerPool::Job AlbumRead(std::uint64_t read, AlbumRequest request, std::string year);
+    WorkerPool::Done TracksRead(std::uint64_t read, const AlbumRequest& request,
+                                FolderListing album, const std::string& year,
+                                const BatchRunner& run);
+    WorkerPool::Done CoverShown(std::uint64_t read, AlbumRequest request, AlbumCover cover);
     WorkerPool::Job CoverRead(std::uint64_t read, std::shared_ptr<std::atomic<std::uint64_t>> shown,
                               AlbumRequest request, FolderListing album);
     BatchRunner AlbumReads(std::uint64_t read);

@@ -13,8 +13,15 @@ namespace orbalon {
 
 // Everything a worker touches: it outlives the pool for as long as a worker still runs.
 struct WorkerPool::Shared {
+    // Where one worker sleeps; kept here so that a poster may wake it after letting the lock go.
+    struct Sleeper {
+        std::condition_variable wake;
+        bool woken = false;
+    };
     std::mutex mutex;
-    std::condition_variable work;
+    std::deque<Sleeper> sleepers;
+    // The sleeping workers, the one that fell asleep last on top.
+    std::vector<Sleeper*> asleep;
     std::condition_variable ran;
     std::deque<Job> jobs;
     std::vector<Done> done;
@@ -36,11 +43,22 @@ WorkerPool::Done RunJob(const WorkerPool::Job& job) {
     }
 }
 
-void WorkerLoop(const std::shared_ptr<WorkerPool::Shared>& shared) {
+// Sleeps until a poster wakes this worker or the pool closes; false once it has closed.
+bool SleepUntilWoken(WorkerPool::Shared& shared, WorkerPool::Shared::Sleeper& me,
+                     std::unique_lock<std::mutex>& lock) {
+    while (!shared.closed && shared.jobs.empty()) {
+        me.woken = false;
+        shared.asleep.push_back(&me);
+        me.wake.wait(lock, [&] { return me.woken || shared.closed; });
+    }
+    return !shared.closed;
+}
+
+void WorkerLoop(const std::shared_ptr<WorkerPool::Shared>& shared,
+                WorkerPool::Shared::Sleeper& me) {
     std::unique_lock lock(shared->mutex);
     for (;;) {
-        shared->work.wait(lock, [&] { return shared->closed || !shared->jobs.empty(); });
-        if (shared->closed)
+        if (!SleepUntilWoken(*shared, me, lock))
             return;
         --shared->idle;
         WorkerPool::Job job = std::move(shared->jobs.front());
@@ -65,8 +83,9 @@ void WorkerLoop(const std::shared_ptr<WorkerPool::Shared>& shared) {
 // cannot start is an error for the user only when no other one runs to take the job.
 void StartWorker(const std::shared_ptr<WorkerPool::Shared>& shared) {
     try {
-        std::thread(WorkerLoop, shared).detach();
+        std::thread(WorkerLoop, shared, std::ref(shared->sleepers.emplace_back())).detach();
     } catch (const std::system_error& error) {
+        shared->sleepers.pop_back();
         if (shared->workers == 0)
             throw std::runtime_error(std::string("Cannot start a thread to read files. ") +
                                      error.code().message());
@@ -74,6 +93,20 @@ void StartWorker(const std::shared_ptr<WorkerPool::Shared>& shared) {
     }
     ++shared->workers;
     ++shared->idle;
+}
+
+// The workers that fell asleep last are woken first: their cores and caches are the warmest (a
+// core that has slept long runs a long decode measurably slower), and the others sleep on. Called
+// with the lock held.
+std::vector<WorkerPool::Shared::Sleeper*> WakeLastAsleep(WorkerPool::Shared& shared,
+                                                         std::size_t count) {
+    std::vector<WorkerPool::Shared::Sleeper*> woken;
+    while (woken.size() < count && !shared.asleep.empty()) {
+        woken.push_back(shared.asleep.back());
+        shared.asleep.pop_back();
+        woken.back()->woken = true;
+    }
+    return woken;
 }
 
 // Posts copies of the job; one that gives nothing back (lent) is counted in no Pending. The
@@ -91,6 +124,7 @@ void PostTo(const std::shared_ptr<WorkerPool::Shared>& shared, const WorkerPool:
         }
         return;
     }
+    std::vector<WorkerPool::Shared::Sleeper*> woken;
     {
         const std::lock_guard lock(shared->mutex);
         if (shared->closed)
@@ -102,9 +136,10 @@ void PostTo(const std::shared_ptr<WorkerPool::Shared>& shared, const WorkerPool:
         }
         if (!lent)
             shared->pending += copies;
+        woken = WakeLastAsleep(*shared, copies);
     }
-    for (std::size_t c = 0; c < copies; ++c)
-        shared->work.notify_one();
+    for (WorkerPool::Shared::Sleeper* sleeper : woken)
+        sleeper->wake.notify_one();
 }
 
 // Its failure has no one to go to.
@@ -132,7 +167,8 @@ WorkerPool::~WorkerPool() {
     shared_->wake = nullptr;
     shared_->jobs.clear();
     shared_->done.clear();
-    shared_->work.notify_all();
+    for (Shared::Sleeper& sleeper : shared_->sleepers)
+        sleeper.wake.notify_all();
 }
 
 void WorkerPool::Post(Job job) {

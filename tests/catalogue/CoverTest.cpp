@@ -8,6 +8,8 @@
 
 #include <cstdlib>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 using namespace orbalon;
 using namespace catalogue_fixtures;
@@ -50,6 +52,73 @@ TEST(Cover, CandidateOrder) {
         ASSERT_TRUE(found) << what;
         // The name as asked for; opening it finds the file whatever its letter case.
         EXPECT_EQ(*found, dir / "Album/" + c.chosen) << what;
+    }
+}
+
+// The picture named exactly like the folder is found without the listing only where the listing
+// would choose that very file; everything else is left to it.
+TEST(Cover, TheFolderNamedPictureIsOpenedAheadOnlyWhereTheListingChoosesIt) {
+    enum class Made { File, Folder, LinkToFile, DanglingLink, Fifo };
+    struct Case {
+        const char* what;
+        std::string folder;
+        std::vector<std::pair<std::string, Made>> entries;
+        bool openedAhead;
+    } cases[] = {
+        {"exactly the name", "Альбом", {{"Альбом.jpg", Made::File}}, true},
+        {"before the other names",
+         "Album",
+         {{"image.jpg", Made::File}, {"Album.jpg", Made::File}},
+         true},
+        {"beside a twin under another case",
+         "Album",
+         {{"ALBUM.JPG", Made::File}, {"Album.jpg", Made::File}},
+         true},
+        {"a link to a picture", "Album", {{"Album.jpg", Made::LinkToFile}}, true},
+        {"only a twin under another case", "Album", {{"album.JPG", Made::File}}, false},
+        {"a folder of that name",
+         "Album",
+         {{"Album.jpg", Made::Folder}, {"image.jpg", Made::File}},
+         false},
+        {"a dangling link", "Album", {{"Album.jpg", Made::DanglingLink}}, false},
+        {"a FIFO, which must not block", "Album", {{"Album.jpg", Made::Fifo}}, false},
+        {"a hidden name", ".Album", {{".Album.jpg", Made::File}}, false},
+        {"no picture", "Album", {{"1.mp3", Made::File}}, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        TempDir dir;
+        const std::string album = dir / (c.folder + "/");
+        dir.mkdir(c.folder);
+        dir.write("elsewhere.jpg", MakeSolidJpeg(8, 8, {10, 200, 10}));
+        for (const auto& [name, made] : c.entries) {
+            const std::string path = album + name;
+            switch (made) {
+            case Made::File:
+                dir.write(c.folder + "/" + name, MakeSolidJpeg(8, 8, {200, 10, 10}));
+                break;
+            case Made::Folder:
+                dir.mkdir(c.folder + "/" + name);
+                break;
+            case Made::LinkToFile:
+                ASSERT_EQ(::symlink((dir / "elsewhere.jpg").c_str(), path.c_str()), 0);
+                break;
+            case Made::DanglingLink:
+                ASSERT_EQ(::symlink((dir / "gone.jpg").c_str(), path.c_str()), 0);
+                break;
+            case Made::Fifo:
+                ASSERT_EQ(::mkfifo(path.c_str(), 0600), 0);
+                break;
+            }
+        }
+        const auto ahead = OpenFolderNamedCover(album, c.folder);
+        EXPECT_EQ(ahead.has_value(), c.openedAhead);
+        if (!ahead)
+            continue;
+        EXPECT_EQ(std::optional(ahead->path), FindCoverFile(FolderListing(album), c.folder));
+        const auto picture = LoadCover(ahead->file, 4, 4), listed = LoadCover(ahead->path, 4, 4);
+        ASSERT_TRUE(picture && listed);
+        EXPECT_EQ(picture->rgb, listed->rgb);
     }
 }
 

@@ -4,6 +4,7 @@
 
 #include "session/Session.h"
 
+#include "JpegFixture.h"
 #include "Mp3Builder.h"
 #include "PictureFixture.h"
 #include "session/SessionProbe.h"
@@ -246,6 +247,41 @@ TEST_P(SessionChain, EachEventShowsWhatItsChainGives) {
         step.change(expected);
         EXPECT_EQ(screen, expected);
     }
+}
+
+// Under the classic rules a picture named like its album folder is decoded before the folder is
+// listed: each album still shows its own picture, beside its own tracks.
+TEST_P(SessionChain, ACoverNamedLikeItsFolderShowsWithItsOwnAlbum) {
+    using catalogue_fixtures::MakeSolidJpeg;
+    const std::string albums = "mp3/Ария/Альбомы/";
+    program.write(albums + "1985 - Первый/1985 - Первый.jpg", MakeSolidJpeg(16, 16, {200, 0, 0}));
+    program.write(albums + "Beta/Beta.jpg", MakeSolidJpeg(16, 16, {0, 0, 200}));
+    // The red of the cover shown last: from the reads that arrived, else from the event's own
+    // view (where the reads are done as the event comes).
+    const auto shownRed = [this](const WindowView& event) {
+        auto last = std::find_if(arrivals.rbegin(), arrivals.rend(),
+                                 [](const WindowView& v) { return v.cover.has_value(); });
+        const WindowView& view = last != arrivals.rend() ? *last : event;
+        if (!view.cover || !view.cover->picture)
+            return -1;
+        return static_cast<int>(view.cover->picture->rgb.at(0));
+    };
+    const std::string dir = program.path() + "/";
+    session = std::make_unique<Session>(SessionServices{clock, shell, GetParam()},
+                                        ProgramFolders{dir, dir, "mp3", {}, true}, "/nowhere",
+                                        [this] { Wake(); });
+    const WindowView started = session->Start({230, 230});
+    Show(started);
+    Screen first = FirstAlbum();
+    first.cover = true;
+    EXPECT_EQ(screen, first);
+    EXPECT_GT(shownRed(started), 150);
+    arrivals.clear();
+    const WindowView chosen = session->ChooseAlbum({1, "Beta"}, {230, 230});
+    Show(chosen);
+    EXPECT_TRUE(screen.cover);
+    EXPECT_EQ(screen.tracks, Lines{"1.     Song"});
+    EXPECT_LT(shownRed(chosen), 50);
 }
 
 TEST_P(SessionChain, AnEmptyCollectionNamesTheMissingArtists) {

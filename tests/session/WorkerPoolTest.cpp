@@ -119,5 +119,43 @@ TEST(WorkerPool, LentWorkLeavesNothingToTake) {
     }
 }
 
+// The worker that went idle last takes the next job: the one whose core and caches are warm,
+// whatever order the workers finished in.
+TEST(WorkerPool, TheWorkerIdleLastTakesTheNextJob) {
+    for (const std::vector<int>& finishOrder :
+         {std::vector{0, 1, 2}, std::vector{2, 0, 1}, std::vector{1, 2, 0}}) {
+        SCOPED_TRACE(::testing::PrintToString(finishOrder));
+        Waker waker;
+        WorkerPool pool(3, waker.Callback());
+        std::vector<std::thread::id> ranOn(3);
+        std::vector<std::unique_ptr<std::latch>> finish;
+        std::latch allStarted(3);
+        for (int job = 0; job < 3; ++job) {
+            finish.push_back(std::make_unique<std::latch>(1));
+            pool.Post([&, job] {
+                ranOn[job] = std::this_thread::get_id();
+                allStarted.count_down();
+                finish[job]->wait();
+                return WorkerPool::Done([] {});
+            });
+        }
+        allStarted.wait();
+        int finished = 0;
+        for (const int job : finishOrder) {
+            finish[job]->count_down();
+            // A worker asks for the session's wake-up with the lock still held, just before it
+            // sleeps: once it is seen, the worker is asleep to anything posted afterwards.
+            ASSERT_TRUE(waker.WaitFor(++finished));
+        }
+        std::thread::id next;
+        pool.Post([&next] {
+            next = std::this_thread::get_id();
+            return WorkerPool::Done([] {});
+        });
+        ASSERT_TRUE(waker.WaitFor(4));
+        EXPECT_EQ(next, ranOn[finishOrder.back()]);
+    }
+}
+
 } // namespace
 } // namespace orbalon
