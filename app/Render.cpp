@@ -19,10 +19,12 @@ QString FromUtf8(const std::string& text) {
     return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
 }
 
+// Converted straight into the pixmaps' own format: the converted image owns its pixels, so the
+// picture need not be copied first, and the pixmap takes them as they are.
 QPixmap ToPixmap(const CoverPicture& picture) {
     const QImage view(picture.rgb.data(), picture.width, picture.height, picture.width * 3,
                       QImage::Format_RGB888);
-    return QPixmap::fromImage(view.copy());
+    return QPixmap::fromImage(view.convertToFormat(QImage::Format_RGB32));
 }
 
 // Every entry unchecked, as the list is rebuilt. Each item is made apart from the list and then
