@@ -13,6 +13,10 @@ std::span<const std::uint8_t> MemoryBytes::View(std::uint64_t offset, std::size_
     return bytes_.subspan(at, std::min(count, bytes_.size() - at));
 }
 
+std::span<const std::uint8_t> MemoryBytes::HeldView(std::uint64_t offset, std::size_t) {
+    return View(offset, bytes_.size());
+}
+
 FileBytes::FileBytes(const ReadOnlyFile& file) : file_(file) {}
 
 std::uint64_t FileBytes::Size() const {
@@ -30,6 +34,16 @@ std::span<const std::uint8_t> FileBytes::View(std::uint64_t offset, std::size_t 
     chunkAt_ = offset;
     chunkSize_ = ReadAt(offset, chunk_.data(), ChunkSize(offset, count));
     return std::span(chunk_).first(std::min(count, chunkSize_));
+}
+
+// The view lies in the chunk or, for a count larger than a chunk, in a read of its own.
+std::span<const std::uint8_t> FileBytes::HeldView(std::uint64_t offset, std::size_t count) {
+    const auto view = View(offset, count);
+    if (offset < chunkAt_ || offset - chunkAt_ >= chunkSize_)
+        return view;
+    const auto held =
+        std::span(chunk_).first(chunkSize_).subspan(static_cast<std::size_t>(offset - chunkAt_));
+    return held.size() >= view.size() ? held : view;
 }
 
 bool FileBytes::Reaches(std::uint64_t end) {

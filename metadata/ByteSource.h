@@ -22,6 +22,11 @@ public:
     // Up to count bytes at offset; fewer where the bytes end. A view lasts until the next call.
     // A file's source throws FileError on a read error.
     virtual std::span<const std::uint8_t> View(std::uint64_t offset, std::size_t count) = 0;
+    // View, running on past count over whatever the source already holds in memory after it, so
+    // that a walk over many small headers takes them from one view rather than a call each.
+    virtual std::span<const std::uint8_t> HeldView(std::uint64_t offset, std::size_t count) {
+        return View(offset, count);
+    }
     // Whether the bytes run at least to end. A file's source answers from its reads so far
     // where they show it, and looks up the file's size only where they do not.
     virtual bool Reaches(std::uint64_t end) { return end <= Size(); }
@@ -35,6 +40,7 @@ public:
     explicit MemoryBytes(std::span<const std::uint8_t> bytes) : bytes_(bytes) {}
     std::uint64_t Size() const override { return bytes_.size(); }
     std::span<const std::uint8_t> View(std::uint64_t offset, std::size_t count) override;
+    std::span<const std::uint8_t> HeldView(std::uint64_t offset, std::size_t count) override;
 
 private:
     std::span<const std::uint8_t> bytes_;
@@ -52,6 +58,7 @@ public:
     explicit FileBytes(const ReadOnlyFile& file);
     std::uint64_t Size() const override;
     std::span<const std::uint8_t> View(std::uint64_t offset, std::size_t count) override;
+    std::span<const std::uint8_t> HeldView(std::uint64_t offset, std::size_t count) override;
     bool Reaches(std::uint64_t end) override;
     void ExpectReadsBefore(std::uint64_t end) override { expectedEnd_ = end; }
 

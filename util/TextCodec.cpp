@@ -59,6 +59,11 @@ std::size_t ValidUtf8Prefix(std::string_view s, bool& anyMultiByte) {
     char32_t cp;
     std::size_t i = 0;
     while (i < s.size()) {
+        // Most of a title is ASCII: its bytes pass without a decoding each.
+        if (static_cast<unsigned char>(s[i]) < 0x80) {
+            ++i;
+            continue;
+        }
         const std::size_t len = DecodeOne(s, i, cp);
         if (len == 0)
             break;
@@ -125,21 +130,27 @@ bool IsValidUtf8(std::string_view s) {
     return true;
 }
 
-// Every title of a Windows-made tag passes here: written in place into room for the longest
-// result (no Windows-1251 character takes more than three bytes), not appended byte by byte.
+// Every title of a Windows-made tag passes here: its length is counted first, so that a short
+// title is written in place into the string's own room and a long one into one allocation of
+// its exact size, not appended byte by byte.
 std::string Cp1251ToUtf8(std::string_view bytes) {
-    std::string out(bytes.size() * 3, '\0');
+    const auto codePoint = [](unsigned char b) -> char32_t {
+        return b >= 0xC0 ? 0x0410 + (b - 0xC0) : kCp1251High[b - 0x80];
+    };
+    std::size_t length = 0;
+    for (const char c : bytes) {
+        const auto b = static_cast<unsigned char>(c);
+        length += b < 0x80 ? 1 : codePoint(b) < 0x800 ? 2 : 3;
+    }
+    std::string out(length, '\0');
     char* end = out.data();
     for (const char c : bytes) {
         const auto b = static_cast<unsigned char>(c);
         if (b < 0x80)
             *end++ = c;
-        else if (b >= 0xC0)
-            WriteUtf8(end, 0x0410 + (b - 0xC0));
         else
-            WriteUtf8(end, kCp1251High[b - 0x80]);
+            WriteUtf8(end, codePoint(b));
     }
-    out.resize(static_cast<std::size_t>(end - out.data()));
     return out;
 }
 
