@@ -23,9 +23,7 @@ std::uint64_t FileBytes::Size() const {
     return file_.size();
 }
 
-std::span<const std::uint8_t> FileBytes::View(std::uint64_t offset, std::size_t count) {
-    if (offset >= chunkAt_ && offset - chunkAt_ + count <= chunkSize_)
-        return std::span(chunk_).subspan(static_cast<std::size_t>(offset - chunkAt_), count);
+std::span<const std::uint8_t> FileBytes::Read(std::uint64_t offset, std::size_t count) {
     if (count > kChunk) {
         large_.resize(count);
         large_.resize(ReadAt(offset, large_.data(), count));

@@ -57,12 +57,20 @@ public:
 
     explicit FileBytes(const ReadOnlyFile& file);
     std::uint64_t Size() const override;
-    std::span<const std::uint8_t> View(std::uint64_t offset, std::size_t count) override;
+    // A view in the chunk read last costs a comparison; only a read is a call of its own.
+    std::span<const std::uint8_t> View(std::uint64_t offset, std::size_t count) override {
+        if (offset >= chunkAt_ && offset - chunkAt_ + count <= chunkSize_)
+            return std::span(chunk_).subspan(static_cast<std::size_t>(offset - chunkAt_), count);
+        return Read(offset, count);
+    }
     std::span<const std::uint8_t> HeldView(std::uint64_t offset, std::size_t count) override;
     bool Reaches(std::uint64_t end) override;
     void ExpectReadsBefore(std::uint64_t end) override { expectedEnd_ = end; }
 
 private:
+    // View of bytes the chunk does not hold: read into the chunk, or for a count larger than a
+    // chunk into storage of their own.
+    std::span<const std::uint8_t> Read(std::uint64_t offset, std::size_t count);
     // How much a chunk read at offset for count bytes takes.
     std::size_t ChunkSize(std::uint64_t offset, std::size_t count) const;
     std::size_t ReadAt(std::uint64_t offset, std::uint8_t* into, std::size_t count);

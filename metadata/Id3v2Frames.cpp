@@ -130,12 +130,19 @@ private:
         const std::size_t which = RequestedPosition(header, layout_.idBytes, request_.ids);
         if (which < request_.ids.size() && *size <= request_.maxSize) {
             const std::uint8_t formatFlags = layout_.headerBytes == 10 ? header[9] : 0;
-            // The content's read may move what the header was viewed in.
-            held_ = {};
             if (!Content(which, contentAt, *size, formatFlags))
                 return std::nullopt;
         }
         return contentAt + *size;
+    }
+
+    // The stored content at, from the bytes viewed for the headers where they hold it: a read
+    // may move what they were viewed in, and is left to what lies beyond them.
+    std::span<const std::uint8_t> ContentAt(std::uint64_t at, std::size_t count) {
+        if (at >= heldAt_ && at - heldAt_ + count <= held_.size())
+            return held_.subspan(static_cast<std::size_t>(at - heldAt_), count);
+        held_ = {};
+        return bytes_.View(at, count);
     }
 
     // The frame header at pos, from the bytes viewed for an earlier header where they hold it.
@@ -157,7 +164,7 @@ private:
             return true;
         const std::size_t stored =
             std::min<std::size_t>(size, form->prefixBytes + request_.keepBytes);
-        const auto content = bytes_.View(at, stored);
+        const auto content = ContentAt(at, stored);
         if (content.size() < stored)
             return false;
         const auto text = content.subspan(form->prefixBytes);

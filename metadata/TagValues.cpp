@@ -4,12 +4,34 @@
 #include "util/Strings.h"
 
 #include <algorithm>
+#include <optional>
 
 namespace orbalon {
 
+namespace {
+
+// One to three decimal digits, as nearly every tag gives its number; nothing for another text.
+std::optional<std::int32_t> ShortDecimal(std::string_view text) {
+    if (text.empty() || text.size() > 3)
+        return std::nullopt;
+    std::int32_t value = 0;
+    for (const char c : text) {
+        if (c < '0' || c > '9')
+            return std::nullopt;
+        value = value * 10 + (c - '0');
+    }
+    return value;
+}
+
+} // namespace
+
+// The few digits of nearly every tag are read at once, other texts as whole numbers are.
 std::uint8_t TrackNumberOf(std::string_view text) {
     const std::string_view trimmed = Trimmed(text);
-    const auto number = WholeNumberValue(trimmed.substr(0, trimmed.find('/')));
+    const std::string_view before = trimmed.substr(0, trimmed.find('/'));
+    auto number = ShortDecimal(before);
+    if (!number)
+        number = WholeNumberValue(before);
     if (!number || *number < 0 || *number > 255)
         return 0;
     return static_cast<std::uint8_t>(*number);

@@ -1,6 +1,7 @@
 #include "util/TextCodec.h"
 
 #include <array>
+#include <cstdint>
 
 namespace orbalon {
 
@@ -90,7 +91,7 @@ bool IsCutCharacter(std::string_view s, std::size_t at) {
 }
 
 // Writes cp's UTF-8 bytes at at and moves at past them: four bytes at most.
-void WriteUtf8(char*& at, char32_t cp) {
+constexpr void WriteUtf8(char*& at, char32_t cp) {
     if (cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF))
         cp = kReplacement;
     if (cp < 0x80) {
@@ -130,32 +131,55 @@ bool IsValidUtf8(std::string_view s) {
     return true;
 }
 
+namespace {
+
+// The UTF-8 of each Windows-1251 byte, made once, so that a conversion looks each byte up.
+struct Utf8Bytes {
+    std::array<char, 3> bytes{};
+    std::uint8_t size = 0;
+};
+
+constexpr std::array<Utf8Bytes, 256> MakeCp1251Utf8() {
+    std::array<Utf8Bytes, 256> table{};
+    for (std::size_t b = 0; b < table.size(); ++b) {
+        const char32_t cp = b < 0x80    ? static_cast<char32_t>(b)
+                            : b >= 0xC0 ? 0x0410 + static_cast<char32_t>(b - 0xC0)
+                                        : kCp1251High[b - 0x80];
+        char* at = table[b].bytes.data();
+        WriteUtf8(at, cp);
+        table[b].size = static_cast<std::uint8_t>(at - table[b].bytes.data());
+    }
+    return table;
+}
+
+constexpr auto kCp1251Utf8 = MakeCp1251Utf8();
+
+} // namespace
+
 // Every title of a Windows-made tag passes here: its length is counted first, so that a short
 // title is written in place into the string's own room and a long one into one allocation of
 // its exact size, not appended byte by byte.
 std::string Cp1251ToUtf8(std::string_view bytes) {
-    const auto codePoint = [](unsigned char b) -> char32_t {
-        return b >= 0xC0 ? 0x0410 + (b - 0xC0) : kCp1251High[b - 0x80];
-    };
     std::size_t length = 0;
-    for (const char c : bytes) {
-        const auto b = static_cast<unsigned char>(c);
-        length += b < 0x80 ? 1 : codePoint(b) < 0x800 ? 2 : 3;
-    }
+    for (const char c : bytes)
+        length += kCp1251Utf8[static_cast<unsigned char>(c)].size;
     std::string out(length, '\0');
     char* end = out.data();
     for (const char c : bytes) {
-        const auto b = static_cast<unsigned char>(c);
-        if (b < 0x80)
-            *end++ = c;
-        else
-            WriteUtf8(end, codePoint(b));
+        const Utf8Bytes& utf8 = kCp1251Utf8[static_cast<unsigned char>(c)];
+        *end++ = utf8.bytes[0];
+        if (utf8.size > 1) {
+            *end++ = utf8.bytes[1];
+            if (utf8.size > 2)
+                *end++ = utf8.bytes[2];
+        }
     }
     return out;
 }
 
 std::string DecodeText(std::string_view bytes) {
-    if (bytes.starts_with("\xEF\xBB\xBF")) {
+    // Byte by byte rather than by a library compare: every title is asked.
+    if (bytes.size() >= 3 && bytes[0] == '\xEF' && bytes[1] == '\xBB' && bytes[2] == '\xBF') {
         // Marked as UTF-8: keep what is valid, replace what is not.
         return CodePointsToUtf8(Utf8ToCodePoints(bytes.substr(3)));
     }
