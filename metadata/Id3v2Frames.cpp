@@ -96,7 +96,11 @@ std::optional<ContentForm> FormOf(std::uint8_t version, std::uint8_t formatFlags
 std::size_t RequestedPosition(std::span<const std::uint8_t> header, std::size_t idBytes,
                               std::span<const std::uint32_t> ids) {
     const std::uint32_t key = idBytes == 3 ? BigEndian24(header) : BigEndian32(header);
-    return static_cast<std::size_t>(std::find(ids.begin(), ids.end(), key) - ids.begin());
+    // A plain loop: the ids are few, too few for what std::find sets up to go through many.
+    std::size_t which = 0;
+    while (which < ids.size() && ids[which] != key)
+        ++which;
+    return which;
 }
 
 class Walk {
@@ -108,9 +112,12 @@ public:
           request_(request), visit_(visit) {}
 
     void Run(std::uint64_t begin, std::uint64_t end) {
+        // Kept in the walk's own frame rather than the object's, so that the loop over the
+        // headers holds them in registers.
+        Held held;
         std::uint64_t pos = begin;
         for (std::size_t frames = 0; pos < end && frames < kMaxFrameCount; ++frames) {
-            const auto next = Frame(pos);
+            const auto next = Frame(pos, held);
             if (!next)
                 return;
             pos = *next;
@@ -118,19 +125,38 @@ public:
     }
 
 private:
+    // The bytes viewed for the headers, from at on.
+    struct Held {
+        std::span<const std::uint8_t> bytes;
+        std::uint64_t at = 0;
+
+        bool Holds(std::uint64_t from, std::size_t count) const {
+            return from >= at && from - at + count <= bytes.size();
+        }
+        std::span<const std::uint8_t> From(std::uint64_t from, std::size_t count) const {
+            return bytes.subspan(static_cast<std::size_t>(from - at), count);
+        }
+    };
+
     // Visits the frame at pos when it is asked for; where the next one begins, nothing at the end.
-    std::optional<std::uint64_t> Frame(std::uint64_t pos) {
-        const auto header = HeaderAt(pos);
-        if (header.size() < layout_.headerBytes || !IsUpperLetter(header[0]))
+    std::optional<std::uint64_t> Frame(std::uint64_t pos, Held& held) {
+        const std::size_t headerBytes = layout_.headerBytes;
+        if (!held.Holds(pos, headerBytes)) {
+            held = {bytes_.HeldView(pos, headerBytes), pos};
+            if (held.bytes.size() < headerBytes)
+                return std::nullopt;
+        }
+        const auto header = held.From(pos, headerBytes);
+        if (!IsUpperLetter(header[0]))
             return std::nullopt;
         const auto size = FrameSize(header, version_);
         if (!size)
             return std::nullopt;
-        const std::uint64_t contentAt = pos + layout_.headerBytes;
+        const std::uint64_t contentAt = pos + headerBytes;
         const std::size_t which = RequestedPosition(header, layout_.idBytes, request_.ids);
         if (which < request_.ids.size() && *size <= request_.maxSize) {
-            const std::uint8_t formatFlags = layout_.headerBytes == 10 ? header[9] : 0;
-            if (!Content(which, contentAt, *size, formatFlags))
+            const std::uint8_t formatFlags = headerBytes == 10 ? header[9] : 0;
+            if (!Content(which, contentAt, *size, formatFlags, held))
                 return std::nullopt;
         }
         return contentAt + *size;
@@ -138,33 +164,23 @@ private:
 
     // The stored content at, from the bytes viewed for the headers where they hold it: a read
     // may move what they were viewed in, and is left to what lies beyond them.
-    std::span<const std::uint8_t> ContentAt(std::uint64_t at, std::size_t count) {
-        if (at >= heldAt_ && at - heldAt_ + count <= held_.size())
-            return held_.subspan(static_cast<std::size_t>(at - heldAt_), count);
-        held_ = {};
+    std::span<const std::uint8_t> ContentAt(std::uint64_t at, std::size_t count, Held& held) {
+        if (held.Holds(at, count))
+            return held.From(at, count);
+        held = {};
         return bytes_.View(at, count);
     }
 
-    // The frame header at pos, from the bytes viewed for an earlier header where they hold it.
-    std::span<const std::uint8_t> HeaderAt(std::uint64_t pos) {
-        if (pos < heldAt_ || pos - heldAt_ + layout_.headerBytes > held_.size()) {
-            held_ = bytes_.HeldView(pos, layout_.headerBytes);
-            heldAt_ = pos;
-        }
-        const auto from = static_cast<std::size_t>(pos - heldAt_);
-        return held_.subspan(from, std::min(layout_.headerBytes, held_.size() - from));
-    }
-
     // False when the bytes end inside the kept content or the visit ends the walk.
-    bool Content(std::size_t which, std::uint64_t at, std::uint32_t size,
-                 std::uint8_t formatFlags) {
+    bool Content(std::size_t which, std::uint64_t at, std::uint32_t size, std::uint8_t formatFlags,
+                 Held& held) {
         const auto form = desktop_ ? FormOf(version_, formatFlags, tagUnsynchronised_)
                                    : std::optional<ContentForm>(ContentForm{});
         if (!form || form->prefixBytes > size)
             return true;
         const std::size_t stored =
             std::min<std::size_t>(size, form->prefixBytes + request_.keepBytes);
-        const auto content = ContentAt(at, stored);
+        const auto content = ContentAt(at, stored, held);
         if (content.size() < stored)
             return false;
         const auto text = content.subspan(form->prefixBytes);
@@ -181,8 +197,6 @@ private:
     bool tagUnsynchronised_;
     const FrameRequest& request_;
     const FrameVisit& visit_;
-    std::span<const std::uint8_t> held_;
-    std::uint64_t heldAt_ = 0;
     // Kept from frame to frame, so that the frames of a tag resynchronise into one buffer.
     std::vector<std::uint8_t> resynchronised_;
 };

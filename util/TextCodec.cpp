@@ -1,5 +1,6 @@
 #include "util/TextCodec.h"
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
 
@@ -156,23 +157,22 @@ constexpr auto kCp1251Utf8 = MakeCp1251Utf8();
 
 } // namespace
 
-// Every title of a Windows-made tag passes here: its length is counted first, so that a short
-// title is written in place into the string's own room and a long one into one allocation of
-// its exact size, not appended byte by byte.
+// Every title of a Windows-made tag passes here: converted a piece at a time into room on the
+// stack, each byte's UTF-8 looked up, so that a title of one piece is one append, into the
+// string's own room when short and else one allocation of its exact size.
 std::string Cp1251ToUtf8(std::string_view bytes) {
-    std::size_t length = 0;
-    for (const char c : bytes)
-        length += kCp1251Utf8[static_cast<unsigned char>(c)].size;
-    std::string out(length, '\0');
-    char* end = out.data();
-    for (const char c : bytes) {
-        const Utf8Bytes& utf8 = kCp1251Utf8[static_cast<unsigned char>(c)];
-        *end++ = utf8.bytes[0];
-        if (utf8.size > 1) {
-            *end++ = utf8.bytes[1];
-            if (utf8.size > 2)
-                *end++ = utf8.bytes[2];
+    constexpr std::size_t kPieceBytes = 64;
+    // No byte takes more than three, so the three copied for each stay inside.
+    std::array<char, kPieceBytes * 3> room;
+    std::string out;
+    for (std::size_t at = 0; at < bytes.size(); at += kPieceBytes) {
+        char* end = room.data();
+        for (const char c : bytes.substr(at, kPieceBytes)) {
+            const Utf8Bytes& utf8 = kCp1251Utf8[static_cast<unsigned char>(c)];
+            std::copy(utf8.bytes.begin(), utf8.bytes.end(), end);
+            end += utf8.size;
         }
+        out.append(room.data(), end);
     }
     return out;
 }
