@@ -59,8 +59,9 @@ constexpr auto kWantedKeysV22 = IdKeys(WantedFrameIdsV22);
 class FrameTexts {
 public:
     void Keep(std::size_t frame, std::span<const std::uint8_t> content) {
-        lengths_[frame] = std::min(content.size(), kTextBufferBytes);
-        std::copy_n(content.begin(), lengths_[frame], texts_[frame].begin());
+        const std::size_t length = std::min(content.size(), kTextBufferBytes);
+        std::copy_n(content.begin(), length, texts_[frame].begin());
+        lengths_[frame] = static_cast<std::uint8_t>(length);
     }
     std::string_view operator[](std::size_t frame) const {
         return {texts_[frame].data(), lengths_[frame]};
@@ -69,7 +70,8 @@ public:
 private:
     // Left uninitialised: only the first lengths_[frame] bytes of a place are ever read.
     std::array<std::array<char, kTextBufferBytes>, WantedCount> texts_;
-    std::array<std::size_t, WantedCount> lengths_{};
+    static_assert(kTextBufferBytes <= 0xFF, "a kept length fits a byte");
+    std::array<std::uint8_t, WantedCount> lengths_{};
 };
 
 // The field a frame fills: each of the first seven its own, every date the year.
@@ -87,7 +89,7 @@ public:
         const auto& keys = majorVersion == 2 ? kWantedKeysV22 : kWantedKeys;
         for (std::size_t frame = 0; frame < static_cast<std::size_t>(count); ++frame) {
             if ((FieldOf(static_cast<WantedFrame>(frame)) & fields) != 0 && keys[frame] != 0) {
-                frames_[count_] = frame;
+                frames_[count_] = static_cast<std::uint8_t>(frame);
                 ids_[count_++] = keys[frame];
             }
         }
@@ -99,7 +101,7 @@ public:
 
 private:
     std::array<std::uint32_t, WantedCount> ids_{};
-    std::array<std::size_t, WantedCount> frames_{};
+    std::array<std::uint8_t, WantedCount> frames_{};
     std::size_t count_ = 0;
 };
 
