@@ -39,8 +39,9 @@ struct TrackFileToRead {
 };
 
 // Reads the tag of the track file; nothing when the file has no tag to go by. A tag comes only
-// from a plain file the reader opened.
-using TrackTagReader = std::function<std::optional<TrackTag>(const TrackFileToRead& file)>;
+// from a plain file the reader opened. The file is handed over, so that its path moves on into
+// the reader's open.
+using TrackTagReader = std::function<std::optional<TrackTag>(TrackFileToRead file)>;
 
 struct TrackList {
     std::vector<std::string> TrackFiles;   // file names without their extension

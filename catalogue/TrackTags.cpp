@@ -3,12 +3,14 @@
 #include "metadata/TrackFields.h"
 #include "platform/FileSystem.h"
 
+#include <utility>
+
 namespace orbalon {
 
-std::optional<TrackTag> ReadTrackTagUnder(const std::string& path, CollectionRules rules,
+std::optional<TrackTag> ReadTrackTagUnder(std::string path, CollectionRules rules,
                                           OpenCheck check) {
     try {
-        const ReadOnlyFile file(path, check);
+        const ReadOnlyFile file(std::move(path), check);
         auto fields = ReadTrackFields(file, rules, FieldScope::NumberTitleYear);
         if (!fields)
             return std::nullopt;
@@ -28,9 +30,9 @@ std::optional<TrackTag> ReadTrackTag(const std::string& path) {
 }
 
 TrackTagReader TrackTagReaderFor(CollectionRules rules) {
-    return [rules](const TrackFileToRead& file) {
-        return ReadTrackTagUnder(file.path, rules,
-                                 file.listedAsFile ? OpenCheck::Listed : OpenCheck::PlainFile);
+    return [rules](TrackFileToRead file) {
+        const OpenCheck check = file.listedAsFile ? OpenCheck::Listed : OpenCheck::PlainFile;
+        return ReadTrackTagUnder(std::move(file.path), rules, check);
     };
 }
 

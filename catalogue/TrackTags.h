@@ -18,7 +18,7 @@ namespace orbalon {
 // threads at once. ReadTrackTag reads by the classic rules.
 std::optional<TrackTag> ReadTrackTag(const std::string& path);
 // check: OpenCheck::Listed for a file the listing has just typed as a plain file.
-std::optional<TrackTag> ReadTrackTagUnder(const std::string& path, CollectionRules rules,
+std::optional<TrackTag> ReadTrackTagUnder(std::string path, CollectionRules rules,
                                           OpenCheck check = OpenCheck::PlainFile);
 
 // The album view's reader for the rules: it spares the look at a file the listing typed.

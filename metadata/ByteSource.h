@@ -22,6 +22,11 @@ public:
     // Up to count bytes at offset; fewer where the bytes end. A view lasts until the next call.
     // A file's source throws FileError on a read error.
     virtual std::span<const std::uint8_t> View(std::uint64_t offset, std::size_t count) = 0;
+    // View, running on past count over whatever the source already holds in memory after it, so
+    // that a walk over many small headers takes them from one view rather than a call each.
+    virtual std::span<const std::uint8_t> HeldView(std::uint64_t offset, std::size_t count) {
+        return View(offset, count);
+    }
     // Whether the bytes run at least to end. A file's source answers from its reads so far
     // where they show it, and looks up the file's size only where they do not.
     virtual bool Reaches(std::uint64_t end) { return end <= Size(); }
@@ -35,6 +40,7 @@ public:
     explicit MemoryBytes(std::span<const std::uint8_t> bytes) : bytes_(bytes) {}
     std::uint64_t Size() const override { return bytes_.size(); }
     std::span<const std::uint8_t> View(std::uint64_t offset, std::size_t count) override;
+    std::span<const std::uint8_t> HeldView(std::uint64_t offset, std::size_t count) override;
 
 private:
     std::span<const std::uint8_t> bytes_;
@@ -51,11 +57,20 @@ public:
 
     explicit FileBytes(const ReadOnlyFile& file);
     std::uint64_t Size() const override;
-    std::span<const std::uint8_t> View(std::uint64_t offset, std::size_t count) override;
+    // A view in the chunk read last costs a comparison; only a read is a call of its own.
+    std::span<const std::uint8_t> View(std::uint64_t offset, std::size_t count) override {
+        if (offset >= chunkAt_ && offset - chunkAt_ + count <= chunkSize_)
+            return std::span(chunk_).subspan(static_cast<std::size_t>(offset - chunkAt_), count);
+        return Read(offset, count);
+    }
+    std::span<const std::uint8_t> HeldView(std::uint64_t offset, std::size_t count) override;
     bool Reaches(std::uint64_t end) override;
     void ExpectReadsBefore(std::uint64_t end) override { expectedEnd_ = end; }
 
 private:
+    // View of bytes the chunk does not hold: read into the chunk, or for a count larger than a
+    // chunk into storage of their own.
+    std::span<const std::uint8_t> Read(std::uint64_t offset, std::size_t count);
     // How much a chunk read at offset for count bytes takes.
     std::size_t ChunkSize(std::uint64_t offset, std::size_t count) const;
     std::size_t ReadAt(std::uint64_t offset, std::uint8_t* into, std::size_t count);

@@ -58,21 +58,18 @@ std::optional<std::string> NonEmpty(std::string text) {
     return text.empty() ? std::nullopt : std::optional(std::move(text));
 }
 
-// An ID3v2 walk over the frames of the ids given, of at most maxSize bytes each.
-void WalkId3v2(ByteSource& bytes, std::string_view id22, std::string_view id, std::size_t maxSize,
+// An ID3v2 walk over the frames of the id given for the tag's version, of at most maxSize bytes
+// each, for as long as visit asks for more.
+void WalkId3v2(ByteSource& bytes, std::string_view id22, std::string_view id, std::uint32_t maxSize,
                const std::function<bool(std::span<const std::uint8_t>, std::uint8_t)>& visit) {
     const auto header = id3v2::ReadTagHeader(bytes, kRules);
     if (!header)
         return;
-    bool more = true;
-    id3v2::WalkFrames(
-        bytes, *header, kRules,
-        [&](std::string_view frameId, std::uint32_t size) -> std::size_t {
-            return more && (frameId == id22 || frameId == id) && size <= maxSize ? size : 0;
-        },
-        [&](std::string_view, std::span<const std::uint8_t> content) {
-            more = visit(content, header->majorVersion);
-        });
+    const std::uint32_t wanted = id3v2::FrameIdKey(header->majorVersion == 2 ? id22 : id);
+    id3v2::WalkFrames(bytes, *header, kRules, {std::span(&wanted, 1), maxSize, maxSize},
+                      [&](std::size_t, std::span<const std::uint8_t> content) {
+                          return visit(content, header->majorVersion);
+                      });
 }
 
 // USLT content: encoding byte, a three-letter language, a description ending in NUL, the text.

@@ -43,69 +43,65 @@ constexpr std::array<std::string_view, WantedCount> WantedFrameIds{
 constexpr std::array<std::string_view, WantedCount> WantedFrameIdsV22{
     "TT2", "TP1", "TAL", "TRK", "TYE", "TCO", "COM", "", "", "TOR", ""};
 
-// A frame id as one number, so that a frame's id is matched against the wanted ones without a
-// string comparison each. No id opens with a NUL, so a three-character one and an empty entry
-// meet no four-character id.
-constexpr std::uint32_t IdKey(std::string_view id) {
-    std::uint32_t key = 0;
-    for (const char c : id)
-        key = key << 8 | static_cast<std::uint8_t>(c);
-    return key;
-}
-
-// The same for a frame's id as the walk gives it, three or four characters.
-std::uint32_t FrameIdKey(std::string_view id) {
-    if (id.size() != 4)
-        return IdKey(id);
-    return BigEndian32(std::span(reinterpret_cast<const std::uint8_t*>(id.data()), 4));
-}
-
 constexpr std::array<std::uint32_t, WantedCount>
 IdKeys(const std::array<std::string_view, WantedCount>& ids) {
     std::array<std::uint32_t, WantedCount> keys{};
     for (std::size_t i = 0; i < WantedCount; ++i)
-        keys[i] = IdKey(ids[i]);
+        keys[i] = id3v2::FrameIdKey(ids[i]);
     return keys;
 }
 
 constexpr auto kWantedKeys = IdKeys(WantedFrameIds);
 constexpr auto kWantedKeysV22 = IdKeys(WantedFrameIdsV22);
 
-// The raw contents of the wanted frames, in WantedFrameIds order; empty when absent.
-using FrameTexts = std::array<std::string, WantedCount>;
+// The raw contents of the wanted frames, in WantedFrameIds order, each held in a place of its
+// own: keeping a frame makes no string, and the texts start empty by their lengths alone.
+class FrameTexts {
+public:
+    void Keep(std::size_t frame, std::span<const std::uint8_t> content) {
+        const std::size_t length = std::min(content.size(), kTextBufferBytes);
+        std::copy_n(content.begin(), length, texts_[frame].begin());
+        lengths_[frame] = static_cast<std::uint8_t>(length);
+    }
+    std::string_view operator[](std::size_t frame) const {
+        return {texts_[frame].data(), lengths_[frame]};
+    }
+
+private:
+    // Left uninitialised: only the first lengths_[frame] bytes of a place are ever read.
+    std::array<std::array<char, kTextBufferBytes>, WantedCount> texts_;
+    static_assert(kTextBufferBytes <= 0xFF, "a kept length fits a byte");
+    std::array<std::uint8_t, WantedCount> lengths_{};
+};
 
 // The field a frame fills: each of the first seven its own, every date the year.
 unsigned FieldOf(WantedFrame frame) {
     return 1u << std::min<unsigned>(frame, Year);
 }
 
-// The frames a walk keeps: those the rules read whose field is asked for, settled once a walk so
-// that each frame's id is compared with those few alone.
+// The frames a walk asks for: those the rules read in a tag of the version whose field is asked
+// for, settled once a walk, with where each stands in WantedFrameIds.
 class WantedFrames {
 public:
-    WantedFrames(CollectionRules rules, unsigned fields) {
+    WantedFrames(std::uint8_t majorVersion, CollectionRules rules, unsigned fields) {
         const auto count =
             rules == CollectionRules::Classic ? kClassicWantedCount : kDesktopWantedCount;
-        for (int position = 0; position < count; ++position) {
-            if ((FieldOf(static_cast<WantedFrame>(position)) & fields) != 0)
-                positions_[count_++] = position;
+        const auto& keys = majorVersion == 2 ? kWantedKeysV22 : kWantedKeys;
+        for (std::size_t frame = 0; frame < static_cast<std::size_t>(count); ++frame) {
+            if ((FieldOf(static_cast<WantedFrame>(frame)) & fields) != 0 && keys[frame] != 0) {
+                frames_[count_] = static_cast<std::uint8_t>(frame);
+                ids_[count_++] = keys[frame];
+            }
         }
     }
 
-    // Where the frame stands among the wanted ones; -1 when it is none of them.
-    int Position(std::string_view frameId) const {
-        const auto& keys = frameId.size() == 3 ? kWantedKeysV22 : kWantedKeys;
-        const std::uint32_t key = FrameIdKey(frameId);
-        for (std::size_t i = 0; i < count_; ++i) {
-            const int position = positions_[i];
-            if (keys[static_cast<std::size_t>(position)] == key)
-                return position;
-        }
-        return -1;
-    }
+    std::span<const std::uint32_t> Ids() const { return std::span(ids_).first(count_); }
+    // The frame, in WantedFrameIds order, of the id at which among Ids().
+    std::size_t Frame(std::size_t which) const { return frames_[which]; }
 
 private:
-    std::array<int, WantedCount> positions_{};
+    std::array<std::uint32_t, WantedCount> ids_{};
+    std::array<std::uint8_t, WantedCount> frames_{};
     std::size_t count_ = 0;
 };
 
@@ -164,29 +160,31 @@ void FillFields(TID3v2& tag, const FrameTexts& texts, CollectionRules rules, uns
         tag.CommentText = CommentFrameText(texts[Comment]);
 }
 
-// A later frame of an id replaces an earlier one. The walk visits a frame right after it asks
-// what to keep of it, so the frame's place is looked up once.
-FrameTexts CollectFrames(ByteSource& bytes, const id3v2::TagHeader& header, CollectionRules rules,
-                         unsigned fields) {
-    FrameTexts texts;
-    const WantedFrames wanted(rules, fields);
-    int position = -1;
-    id3v2::WalkFrames(
-        bytes, header, rules,
-        [&wanted, &position](std::string_view id, std::uint32_t) {
-            position = wanted.Position(id);
-            return position >= 0 ? kTextBufferBytes : 0;
-        },
-        [&texts, &position](std::string_view, std::span<const std::uint8_t> content) {
-            texts[static_cast<std::size_t>(position)].assign(AsChars(content));
-        });
-    return texts;
+// A later frame of an id replaces an earlier one.
+void CollectFrames(ByteSource& bytes, const id3v2::TagHeader& header, CollectionRules rules,
+                   unsigned fields, FrameTexts& texts) {
+    const WantedFrames wanted(header.majorVersion, rules, fields);
+    id3v2::WalkFrames(bytes, header, rules, {wanted.Ids(), kTextBufferBytes},
+                      [&texts, &wanted](std::size_t which, std::span<const std::uint8_t> content) {
+                          texts.Keep(wanted.Frame(which), content);
+                          return true;
+                      });
 }
 
 } // namespace
 
+void TID3v2::Clear() {
+    TagFound = false;
+    MajorVersion = 0;
+    TagSize = 0;
+    TrackNo = 0;
+    for (std::string* text :
+         {&TitleText, &ArtistText, &AlbumText, &YearText, &GenreText, &CommentText})
+        text->clear();
+}
+
 bool TID3v2::LoadFromSource(ByteSource& bytes, CollectionRules rules, unsigned fields) {
-    *this = TID3v2{};
+    Clear();
     if (bytes.View(0, id3v2::kHeaderBytes).size() < id3v2::kHeaderBytes)
         return false;
     // The frames are walked before the tag's fit in the file is asked: the walk's last read
@@ -197,8 +195,9 @@ bool TID3v2::LoadFromSource(ByteSource& bytes, CollectionRules rules, unsigned f
     TagFound = true;
     MajorVersion = header->majorVersion;
     const bool readsFrames = id3v2::ReadsVersion(MajorVersion, rules);
-    const FrameTexts texts =
-        readsFrames ? CollectFrames(bytes, *header, rules, fields) : FrameTexts{};
+    FrameTexts texts;
+    if (readsFrames)
+        CollectFrames(bytes, *header, rules, fields, texts);
     TagSize = id3v2::TagFits(bytes, *header) ? header->totalSize : 0;
     if (readsFrames && TagSize != 0)
         FillFields(*this, texts, rules, fields);
@@ -209,7 +208,7 @@ bool TID3v2::LoadFromFile(const std::string& fileName) {
     try {
         return LoadFromOpenFile(ReadOnlyFile(fileName));
     } catch (const FileError&) {
-        *this = TID3v2{};
+        Clear();
         return false;
     }
 }
@@ -219,7 +218,7 @@ bool TID3v2::LoadFromOpenFile(const ReadOnlyFile& file, CollectionRules rules) {
         FileBytes bytes(file);
         return LoadFromSource(bytes, rules);
     } catch (const FileError&) {
-        *this = TID3v2{};
+        Clear();
         return false;
     }
 }

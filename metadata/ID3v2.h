@@ -53,6 +53,10 @@ public:
     // The same over the bytes of a source another reader shares, filling only the fields asked
     // for. Throws FileError when its first 10 bytes cannot be read.
     bool LoadFromSource(ByteSource& bytes, CollectionRules rules, unsigned fields = AllFields);
+
+private:
+    // Back to a tag not yet loaded, each text emptied where it stands.
+    void Clear();
 };
 
 } // namespace orbalon

@@ -57,16 +57,15 @@ std::optional<std::uint32_t> FrameSize(std::span<const std::uint8_t> header, std
     return BigEndian32(header, 4);
 }
 
-// Undoes unsynchronisation: every FF 00 becomes FF.
-std::vector<std::uint8_t> Resynchronise(std::span<const std::uint8_t> stored) {
-    std::vector<std::uint8_t> out;
+// Undoes unsynchronisation into out: every FF 00 becomes FF.
+void Resynchronise(std::span<const std::uint8_t> stored, std::vector<std::uint8_t>& out) {
+    out.clear();
     out.reserve(stored.size());
     for (std::size_t i = 0; i < stored.size(); ++i) {
         out.push_back(stored[i]);
         if (stored[i] == 0xFF && i + 1 < stored.size() && stored[i + 1] == 0x00)
             ++i;
     }
-    return out;
 }
 
 // How a frame's flags make its stored content read: the bytes in front of the content, whether
@@ -93,18 +92,32 @@ std::optional<ContentForm> FormOf(std::uint8_t version, std::uint8_t formatFlags
     return form;
 }
 
+// Where a frame's id stands among those asked for; the ids' count when it is none of them.
+std::size_t RequestedPosition(std::span<const std::uint8_t> header, std::size_t idBytes,
+                              std::span<const std::uint32_t> ids) {
+    const std::uint32_t key = idBytes == 3 ? BigEndian24(header) : BigEndian32(header);
+    // A plain loop: the ids are few, too few for what std::find sets up to go through many.
+    std::size_t which = 0;
+    while (which < ids.size() && ids[which] != key)
+        ++which;
+    return which;
+}
+
 class Walk {
 public:
     Walk(ByteSource& bytes, std::uint8_t version, CollectionRules rules, bool tagUnsynchronised,
-         const FrameKeep& keep, const FrameVisit& visit)
+         const FrameRequest& request, const FrameVisit& visit)
         : bytes_(bytes), version_(version), layout_(LayoutOf(version)),
           desktop_(rules == CollectionRules::Desktop), tagUnsynchronised_(tagUnsynchronised),
-          keep_(keep), visit_(visit) {}
+          request_(request), visit_(visit) {}
 
     void Run(std::uint64_t begin, std::uint64_t end) {
+        // Kept in the walk's own frame rather than the object's, so that the loop over the
+        // headers holds them in registers.
+        Held held;
         std::uint64_t pos = begin;
         for (std::size_t frames = 0; pos < end && frames < kMaxFrameCount; ++frames) {
-            const auto next = Frame(pos);
+            const auto next = Frame(pos, held);
             if (!next)
                 return;
             pos = *next;
@@ -112,45 +125,69 @@ public:
     }
 
 private:
-    // Visits the frame at pos when it is kept; where the next one begins, nothing at the end.
-    std::optional<std::uint64_t> Frame(std::uint64_t pos) {
-        const auto header = bytes_.View(pos, layout_.headerBytes);
-        if (header.size() < layout_.headerBytes || !IsUpperLetter(header[0]))
+    // The bytes viewed for the headers, from at on.
+    struct Held {
+        std::span<const std::uint8_t> bytes;
+        std::uint64_t at = 0;
+
+        bool Holds(std::uint64_t from, std::size_t count) const {
+            return from >= at && from - at + count <= bytes.size();
+        }
+        std::span<const std::uint8_t> From(std::uint64_t from, std::size_t count) const {
+            return bytes.subspan(static_cast<std::size_t>(from - at), count);
+        }
+    };
+
+    // Visits the frame at pos when it is asked for; where the next one begins, nothing at the end.
+    std::optional<std::uint64_t> Frame(std::uint64_t pos, Held& held) {
+        const std::size_t headerBytes = layout_.headerBytes;
+        if (!held.Holds(pos, headerBytes)) {
+            held = {bytes_.HeldView(pos, headerBytes), pos};
+            if (held.bytes.size() < headerBytes)
+                return std::nullopt;
+        }
+        const auto header = held.From(pos, headerBytes);
+        if (!IsUpperLetter(header[0]))
             return std::nullopt;
         const auto size = FrameSize(header, version_);
         if (!size)
             return std::nullopt;
-        // The header's view ends at the content's read. Every header is longer than four bytes.
-        std::array<char, 4> idBytes;
-        std::copy_n(header.begin(), idBytes.size(), idBytes.begin());
-        const std::string_view id(idBytes.data(), layout_.idBytes);
-        const std::uint8_t formatFlags = layout_.headerBytes == 10 ? header[9] : 0;
-        const std::uint64_t contentAt = pos + layout_.headerBytes;
-        const std::size_t keep = keep_(id, *size);
-        if (keep > 0 && !Content(id, contentAt, *size, formatFlags, keep))
-            return std::nullopt;
+        const std::uint64_t contentAt = pos + headerBytes;
+        const std::size_t which = RequestedPosition(header, layout_.idBytes, request_.ids);
+        if (which < request_.ids.size() && *size <= request_.maxSize) {
+            const std::uint8_t formatFlags = headerBytes == 10 ? header[9] : 0;
+            if (!Content(which, contentAt, *size, formatFlags, held))
+                return std::nullopt;
+        }
         return contentAt + *size;
     }
 
-    // False when the bytes end inside the kept content.
-    bool Content(std::string_view id, std::uint64_t at, std::uint32_t size,
-                 std::uint8_t formatFlags, std::size_t keep) {
+    // The stored content at, from the bytes viewed for the headers where they hold it: a read
+    // may move what they were viewed in, and is left to what lies beyond them.
+    std::span<const std::uint8_t> ContentAt(std::uint64_t at, std::size_t count, Held& held) {
+        if (held.Holds(at, count))
+            return held.From(at, count);
+        held = {};
+        return bytes_.View(at, count);
+    }
+
+    // False when the bytes end inside the kept content or the visit ends the walk.
+    bool Content(std::size_t which, std::uint64_t at, std::uint32_t size, std::uint8_t formatFlags,
+                 Held& held) {
         const auto form = desktop_ ? FormOf(version_, formatFlags, tagUnsynchronised_)
                                    : std::optional<ContentForm>(ContentForm{});
         if (!form || form->prefixBytes > size)
             return true;
-        const std::size_t stored = std::min<std::size_t>(size, form->prefixBytes + keep);
-        const auto content = bytes_.View(at, stored);
+        const std::size_t stored =
+            std::min<std::size_t>(size, form->prefixBytes + request_.keepBytes);
+        const auto content = ContentAt(at, stored, held);
         if (content.size() < stored)
             return false;
         const auto text = content.subspan(form->prefixBytes);
-        if (!form->unsynchronised) {
-            visit_(id, text);
-            return true;
-        }
-        const std::vector<std::uint8_t> resynchronised = Resynchronise(text);
-        visit_(id, resynchronised);
-        return true;
+        if (!form->unsynchronised)
+            return visit_(which, text);
+        Resynchronise(text, resynchronised_);
+        return visit_(which, resynchronised_);
     }
 
     ByteSource& bytes_;
@@ -158,8 +195,10 @@ private:
     FrameLayout layout_;
     bool desktop_;
     bool tagUnsynchronised_;
-    const FrameKeep& keep_;
+    const FrameRequest& request_;
     const FrameVisit& visit_;
+    // Kept from frame to frame, so that the frames of a tag resynchronise into one buffer.
+    std::vector<std::uint8_t> resynchronised_;
 };
 
 // Where the first frame begins: after the extended header when the tag has one. In ID3v2.3 its
@@ -215,7 +254,7 @@ std::optional<TagHeader> ReadTagHeader(ByteSource& bytes, CollectionRules rules)
 }
 
 void WalkFrames(ByteSource& bytes, const TagHeader& header, CollectionRules rules,
-                const FrameKeep& keep, const FrameVisit& visit) {
+                const FrameRequest& request, const FrameVisit& visit) {
     if (!ReadsVersion(header.majorVersion, rules) || header.totalSize == 0)
         return;
     // An ID3v2.2 tag flagged as compressed has no scheme to undo it.
@@ -226,7 +265,7 @@ void WalkFrames(ByteSource& bytes, const TagHeader& header, CollectionRules rule
         if (!unsynchronised || header.majorVersion == 4) {
             const std::uint64_t end = kHeaderBytes + std::uint64_t{header.bodySize};
             bytes.ExpectReadsBefore(end);
-            Walk walk(bytes, header.majorVersion, rules, unsynchronised, keep, visit);
+            Walk walk(bytes, header.majorVersion, rules, unsynchronised, request, visit);
             walk.Run(FirstFramePosition(bytes, kHeaderBytes, header, rules), end);
             return;
         }
@@ -234,9 +273,10 @@ void WalkFrames(ByteSource& bytes, const TagHeader& header, CollectionRules rule
         if (!TagFits(bytes, header))
             return;
         const std::size_t stored = std::min<std::size_t>(header.bodySize, kMaxUnsynchronisedBytes);
-        const std::vector<std::uint8_t> body = Resynchronise(bytes.View(kHeaderBytes, stored));
+        std::vector<std::uint8_t> body;
+        Resynchronise(bytes.View(kHeaderBytes, stored), body);
         MemoryBytes resynchronised(body);
-        Walk walk(resynchronised, header.majorVersion, rules, false, keep, visit);
+        Walk walk(resynchronised, header.majorVersion, rules, false, request, visit);
         walk.Run(FirstFramePosition(resynchronised, 0, header, rules), body.size());
     } catch (const FileError&) {
         // A read error ends the walk like the file's end would; the frames visited so far count.

@@ -11,6 +11,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <limits>
 #include <optional>
 #include <span>
 #include <string_view>
@@ -44,19 +45,35 @@ bool TagFits(ByteSource& bytes, const TagHeader& stated);
 // Whether the rules read the frames of a tag of this version.
 bool ReadsVersion(std::uint8_t majorVersion, CollectionRules rules);
 
-// How many bytes of a frame's content, of the size its header states, the walk keeps (0: the
-// frame is skipped, not read).
-using FrameKeep = std::function<std::size_t(std::string_view id, std::uint32_t size)>;
-// A kept frame: its id (three or four characters) and at most the kept length of its content,
-// resynchronised and without the bytes its flags put in front.
-using FrameVisit = std::function<void(std::string_view id, std::span<const std::uint8_t> content)>;
+// A frame id as one number, its characters most significant first, so that a walk matches a
+// frame against the ids asked for without a string comparison each. No id opens with a NUL, so a
+// three-character id (ID3v2.2) never meets a four-character one.
+constexpr std::uint32_t FrameIdKey(std::string_view id) {
+    std::uint32_t key = 0;
+    for (const char c : id)
+        key = key << 8 | static_cast<std::uint8_t>(c);
+    return key;
+}
 
-// Walks the frames of a tag whose version the rules read, in the order they stand; a kept frame
-// is visited right after keep is asked about it, before any other frame. The walk ends
-// at the first byte that cannot open a frame id (padding, garbage), at a size that does not fit,
-// where the tag or the bytes end, or at a read error; what was visited stays visited.
+// The frames a walk reads: those whose ids (as FrameIdKey gives them, of the tag's version) are
+// asked for and whose stated size is at most maxSize; of each, at most keepBytes of its content.
+// Every other frame is passed over by its header alone.
+struct FrameRequest {
+    std::span<const std::uint32_t> ids;
+    std::size_t keepBytes;
+    std::uint32_t maxSize = std::numeric_limits<std::uint32_t>::max();
+};
+
+// A frame read: where its id stands in the request's ids, and its kept content, resynchronised
+// and without the bytes its flags put in front. It returns whether the walk goes on.
+using FrameVisit = std::function<bool(std::size_t which, std::span<const std::uint8_t> content)>;
+
+// Walks the frames of a tag whose version the rules read, in the order they stand, and visits
+// those the request asks for. The walk ends at the first byte that cannot open a frame id
+// (padding, garbage), at a size that does not fit, where the tag or the bytes end, at a read
+// error, or where a visit says so; what was visited stays visited.
 void WalkFrames(ByteSource& bytes, const TagHeader& header, CollectionRules rules,
-                const FrameKeep& keep, const FrameVisit& visit);
+                const FrameRequest& request, const FrameVisit& visit);
 
 } // namespace id3v2
 

@@ -16,7 +16,7 @@ bool IsTwoByte(char encoding) {
 std::string EncodedText(char encoding, std::string_view bytes) {
     if (IsTwoByte(encoding))
         return Trim(Utf16ToUtf8(bytes, encoding == Utf16BigEndian));
-    return DecodeText(Trim(bytes.substr(0, bytes.find('\0'))));
+    return DecodeText(Trimmed(bytes.substr(0, bytes.find('\0'))));
 }
 
 std::string FrameText(std::string_view raw, CollectionRules rules) {
@@ -26,7 +26,7 @@ std::string FrameText(std::string_view raw, CollectionRules rules) {
         return Trim(Utf16ToUtf8(raw.substr(1), false));
     const bool known = raw[0] >= Latin1 && raw[0] <= Utf8;
     if (rules == CollectionRules::Classic || !known)
-        return DecodeText(Trim(raw));
+        return DecodeText(Trimmed(raw));
     return EncodedText(raw[0], raw.substr(1));
 }
 

@@ -127,12 +127,15 @@ std::optional<TrackFields> Mp3Fields(ByteSource& bytes, CollectionRules rules, F
     }
     if (!id3v2.TagFound)
         return Id3v1Fields(bytes, rules, scope);
-    // Built where it is returned, so that the texts move once, from the tag into the fields.
+    // Built where it is returned, so that the texts move once, from the tag into the fields, and
+    // only those the scope has the tag read.
     std::optional<TrackFields> fields(std::in_place);
     fields->number = id3v2.TrackNo;
     fields->title = std::move(id3v2.TitleText);
-    fields->artist = std::move(id3v2.ArtistText);
-    fields->album = std::move(id3v2.AlbumText);
+    if (WantsArtistAndAlbum(scope)) {
+        fields->artist = std::move(id3v2.ArtistText);
+        fields->album = std::move(id3v2.AlbumText);
+    }
     if (rules == CollectionRules::Desktop)
         fields->year = YearOf(id3v2.YearText);
     return fields;

@@ -13,6 +13,7 @@
 #include <sys/stat.h>
 #include <system_error>
 #include <unistd.h>
+#include <utility>
 
 namespace orbalon {
 
@@ -278,14 +279,14 @@ std::vector<std::string> ListFilesWithExtension(std::string_view folder, std::st
     return FolderListing(folder).FilesWithExtension(ext);
 }
 
-ReadOnlyFile::ReadOnlyFile(std::string_view path, OpenCheck check) : path_(path) {
+ReadOnlyFile::ReadOnlyFile(std::string&& path, OpenCheck check) : path_(std::move(path)) {
     // O_NONBLOCK so that a FIFO never holds us at open; it is refused right after, or its reads
     // fail.
     constexpr int kFlags = O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY;
     fd_.reset(path_.empty() ? -1 : ::open(path_.c_str(), kFlags));
     const bool twinWanted = check != OpenCheck::ExactPlainFile;
     if (!fd_ && twinWanted && (path_.empty() || errno == ENOENT || errno == ENOTDIR)) {
-        const auto resolved = ResolvePath(path);
+        const auto resolved = ResolvePath(path_);
         if (!resolved || *resolved == path_)
             throw FileError("Cannot open file \"" + path_ + "\". No such file.");
         fd_.reset(::open(resolved->c_str(), kFlags));

@@ -131,7 +131,10 @@ class ReadOnlyFile {
 public:
     // Throws FileError when the file is missing, not a plain file or cannot be opened. A file
     // found under another letter case than the path's is always looked at.
-    explicit ReadOnlyFile(std::string_view path, OpenCheck check = OpenCheck::PlainFile);
+    explicit ReadOnlyFile(std::string_view path, OpenCheck check = OpenCheck::PlainFile)
+        : ReadOnlyFile(std::string(path), check) {}
+    // The same for a path handed over: kept for the texts of the file's errors, it is moved in.
+    ReadOnlyFile(std::string&& path, OpenCheck check);
     ReadOnlyFile(ReadOnlyFile&& other) noexcept;
     ReadOnlyFile& operator=(ReadOnlyFile&&) = delete;
 

@@ -36,9 +36,13 @@ std::string TrimRight(std::string_view text) {
     return std::string(RightTrimmed(text));
 }
 
+std::string_view Trimmed(std::string_view text) {
+    return LeftTrimmed(RightTrimmed(text));
+}
+
 // Both ends are found on the text itself, so that one string is made, not one for each end.
 std::string Trim(std::string_view text) {
-    return std::string(LeftTrimmed(RightTrimmed(text)));
+    return std::string(Trimmed(text));
 }
 
 std::size_t CharPos(std::string_view what, std::string_view text) {

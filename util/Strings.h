@@ -10,6 +10,8 @@
 namespace orbalon {
 
 std::string Trim(std::string_view text);
+// What Trim keeps, as a view into the text: for a reader that decodes it further.
+std::string_view Trimmed(std::string_view text);
 std::string TrimLeft(std::string_view text);
 std::string TrimRight(std::string_view text);
 

@@ -1,6 +1,8 @@
 #include "util/TextCodec.h"
 
+#include <algorithm>
 #include <array>
+#include <cstdint>
 
 namespace orbalon {
 
@@ -59,6 +61,11 @@ std::size_t ValidUtf8Prefix(std::string_view s, bool& anyMultiByte) {
     char32_t cp;
     std::size_t i = 0;
     while (i < s.size()) {
+        // Most of a title is ASCII: its bytes pass without a decoding each.
+        if (static_cast<unsigned char>(s[i]) < 0x80) {
+            ++i;
+            continue;
+        }
         const std::size_t len = DecodeOne(s, i, cp);
         if (len == 0)
             break;
@@ -85,7 +92,7 @@ bool IsCutCharacter(std::string_view s, std::size_t at) {
 }
 
 // Writes cp's UTF-8 bytes at at and moves at past them: four bytes at most.
-void WriteUtf8(char*& at, char32_t cp) {
+constexpr void WriteUtf8(char*& at, char32_t cp) {
     if (cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF))
         cp = kReplacement;
     if (cp < 0x80) {
@@ -125,26 +132,54 @@ bool IsValidUtf8(std::string_view s) {
     return true;
 }
 
-// Every title of a Windows-made tag passes here: written in place into room for the longest
-// result (no Windows-1251 character takes more than three bytes), not appended byte by byte.
-std::string Cp1251ToUtf8(std::string_view bytes) {
-    std::string out(bytes.size() * 3, '\0');
-    char* end = out.data();
-    for (const char c : bytes) {
-        const auto b = static_cast<unsigned char>(c);
-        if (b < 0x80)
-            *end++ = c;
-        else if (b >= 0xC0)
-            WriteUtf8(end, 0x0410 + (b - 0xC0));
-        else
-            WriteUtf8(end, kCp1251High[b - 0x80]);
+namespace {
+
+// The UTF-8 of each Windows-1251 byte, made once, so that a conversion looks each byte up.
+struct Utf8Bytes {
+    std::array<char, 3> bytes{};
+    std::uint8_t size = 0;
+};
+
+constexpr std::array<Utf8Bytes, 256> MakeCp1251Utf8() {
+    std::array<Utf8Bytes, 256> table{};
+    for (std::size_t b = 0; b < table.size(); ++b) {
+        const char32_t cp = b < 0x80    ? static_cast<char32_t>(b)
+                            : b >= 0xC0 ? 0x0410 + static_cast<char32_t>(b - 0xC0)
+                                        : kCp1251High[b - 0x80];
+        char* at = table[b].bytes.data();
+        WriteUtf8(at, cp);
+        table[b].size = static_cast<std::uint8_t>(at - table[b].bytes.data());
     }
-    out.resize(static_cast<std::size_t>(end - out.data()));
+    return table;
+}
+
+constexpr auto kCp1251Utf8 = MakeCp1251Utf8();
+
+} // namespace
+
+// Every title of a Windows-made tag passes here: converted a piece at a time into room on the
+// stack, each byte's UTF-8 looked up, so that a title of one piece is one append, into the
+// string's own room when short and else one allocation of its exact size.
+std::string Cp1251ToUtf8(std::string_view bytes) {
+    constexpr std::size_t kPieceBytes = 64;
+    // No byte takes more than three, so the three copied for each stay inside.
+    std::array<char, kPieceBytes * 3> room;
+    std::string out;
+    for (std::size_t at = 0; at < bytes.size(); at += kPieceBytes) {
+        char* end = room.data();
+        for (const char c : bytes.substr(at, kPieceBytes)) {
+            const Utf8Bytes& utf8 = kCp1251Utf8[static_cast<unsigned char>(c)];
+            std::copy(utf8.bytes.begin(), utf8.bytes.end(), end);
+            end += utf8.size;
+        }
+        out.append(room.data(), end);
+    }
     return out;
 }
 
 std::string DecodeText(std::string_view bytes) {
-    if (bytes.starts_with("\xEF\xBB\xBF")) {
+    // Byte by byte rather than by a library compare: every title is asked.
+    if (bytes.size() >= 3 && bytes[0] == '\xEF' && bytes[1] == '\xBB' && bytes[2] == '\xBF') {
         // Marked as UTF-8: keep what is valid, replace what is not.
         return CodePointsToUtf8(Utf8ToCodePoints(bytes.substr(3)));
     }

@@ -74,8 +74,9 @@ TEST(ID3v2, TrackNumbers) {
     struct Case {
         std::string text;
         std::uint8_t track;
-    } cases[] = {{"3/12", 3},  {"03", 3},  {" 7 ", 7}, {"3 /12", 0}, {"A3", 0}, {"", 0},
-                 {"255", 255}, {"256", 0}, {"-1", 0},  {"/12", 0},   {"+4", 4}};
+    } cases[] = {{"3/12", 3},  {"03", 3},  {" 7 ", 7},  {"3 /12", 0}, {"A3", 0},   {"", 0},
+                 {"255", 255}, {"256", 0}, {"-1", 0},   {"/12", 0},   {"+4", 4},   {"1", 1},
+                 {"999", 0},   {"3x", 0},  {"0003", 3}, {"$1F", 31},  {"00256", 0}};
     for (const auto& c : cases)
         EXPECT_EQ(LoadedFrames(TextFrame("TRCK", c.text)).TrackNo, c.track) << c.text;
     EXPECT_EQ(LoadedFrames(TextFrame("TIT2", "x")).TrackNo, 0) << "no TRCK frame";
@@ -222,6 +223,25 @@ TEST(ID3v2, LoadFromFile) {
     EXPECT_EQ(tag.TitleText, "") << "fields are cleared before every read";
     EXPECT_TRUE(tag.LoadFromFile(dir.write("plain.mp3", std::string(10, '\x55'))));
     EXPECT_FALSE(tag.TagFound);
+}
+
+// A file is read in chunks, and the frame headers are taken from what the last read holds:
+// wherever a header or a kept content falls against a chunk's end, the file reads the same.
+TEST(ID3v2, AFileReadsTheSameWhereverItsFramesMeetAChunksEnd) {
+    TempDir dir;
+    const std::string texts =
+        TextFrame("TIT2", "Песня") + TextFrame("TPE1", "Кто") + TextFrame("TRCK", "7");
+    // The filler frame's content begins 20 bytes in; the title's header at 20 + filler.
+    for (const std::size_t filler : {0, 980, 990, 996, 1000, 1004, 1008, 1014, 1020, 2040, 5000}) {
+        // Padding enough that the first read takes a chunk, not the whole tag.
+        const std::string frames =
+            Id3v2Frame("PRIV", std::string(filler, 'x')) + texts + std::string(8000, '\0');
+        TID3v2 tag;
+        ASSERT_TRUE(tag.LoadFromFile(dir.write("t.mp3", Id3v2Tag(frames) + "\xFF\xFB\x90")));
+        EXPECT_EQ(tag.TitleText, "Песня") << filler;
+        EXPECT_EQ(tag.ArtistText, "Кто") << filler;
+        EXPECT_EQ(tag.TrackNo, 7) << filler;
+    }
 }
 
 TEST(ID3v2, AHugeUnsynchronisedTagIsReadOnlyAsFarAsTheCap) {

@@ -15,6 +15,7 @@ TEST(TextCodec, DecodeTextPicksTheEncoding) {
         {"cp1251", "\xCF\xF0\xE8\xE2\xE5\xF2", "Привет"},
         {"cp1251 ya and yo", "\xFF \xB8\xA8", "я ёЁ"},
         {"cp1251 no-break space and numero", "\xA0\xB9", "\u00A0№"},
+        {"cp1251 marks of three bytes", "\x85\x88\x98", "…€\uFFFD"},
         {"empty", "", ""},
         {"utf8 mark alone", "\xEF\xBB\xBF", ""},
         {"utf8 cut inside its last character", "Привет\xD0", "Привет"},
