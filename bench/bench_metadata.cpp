@@ -109,6 +109,8 @@ void AlbumTags_Minimum(benchmark::State& state) {
 
 } // namespace
 
-BENCHMARK(AlbumTags_Orbalon)->Unit(benchmark::kMillisecond);
-BENCHMARK(AlbumTags_TagLib)->Unit(benchmark::kMillisecond);
-BENCHMARK(AlbumTags_Minimum)->Unit(benchmark::kMillisecond);
+// Many short repetitions, interleaved with each other's, so that the reads and their yardsticks
+// meet the same spells of the machine.
+BENCHMARK(AlbumTags_Orbalon)->Unit(benchmark::kMillisecond)->MinTime(0.1)->Repetitions(25);
+BENCHMARK(AlbumTags_TagLib)->Unit(benchmark::kMillisecond)->MinTime(0.1)->Repetitions(25);
+BENCHMARK(AlbumTags_Minimum)->Unit(benchmark::kMillisecond)->MinTime(0.1)->Repetitions(25);
