@@ -128,10 +128,12 @@ TEST(WorkerPool, TheWorkerIdleLastTakesTheNextJob) {
         Waker waker;
         WorkerPool pool(3, waker.Callback());
         std::vector<std::thread::id> ranOn(3);
+        // Made before any job runs: the jobs look at them while this thread posts.
         std::vector<std::unique_ptr<std::latch>> finish;
+        for (int job = 0; job < 3; ++job)
+            finish.push_back(std::make_unique<std::latch>(1));
         std::latch allStarted(3);
         for (int job = 0; job < 3; ++job) {
-            finish.push_back(std::make_unique<std::latch>(1));
             pool.Post([&, job] {
                 ranOn[job] = std::this_thread::get_id();
                 allStarted.count_down();
