@@ -456,8 +456,16 @@ TEST_P(SessionReadsInFlight, TheTracksShowBeforeACoverWhoseReadIsHeld) {
     Session& s = Open();
     const auto beta = std::find(screen.albums.begin(), screen.albums.end(), "Beta");
     ASSERT_NE(beta, screen.albums.end());
+    // The thread is held while the album is chosen, so that the choice itself comes back before
+    // any read has (a thread that ran at once could bring them all back with it).
+    std::latch choosing(1);
+    SessionProbe(s).Reads().Post([&choosing] {
+        choosing.wait();
+        return WorkerPool::Done([] {});
+    });
     const WindowView chosen =
         s.ChooseAlbum({static_cast<int>(beta - screen.albums.begin()), "Beta"}, {230, 230});
+    choosing.count_down();
     // The tracks and the folder's cover (none) are read; the embedded one is not started yet.
     ASSERT_TRUE(SessionProbe(s).Reads().WaitUntilRun(std::chrono::seconds(30)));
     std::latch gate(1);
@@ -466,6 +474,7 @@ TEST_P(SessionReadsInFlight, TheTracksShowBeforeACoverWhoseReadIsHeld) {
         return WorkerPool::Done([] {});
     });
     const WindowView tracks = s.ArrivedReads();
+    EXPECT_FALSE(chosen.album) << "the tracks came back with the choice";
     ASSERT_TRUE(tracks.album);
     EXPECT_EQ(tracks.album->lines, Lines{"1.     Song"});
     EXPECT_FALSE(tracks.cover) << "the cover came with the tracks";
