@@ -91,53 +91,58 @@ std::optional<TrackFields> OggFields(ByteSource& bytes, FieldScope scope) {
     return FieldsOfComments(headers->comments, scope);
 }
 
-std::optional<TrackFields> Id3v1Fields(ByteSource& bytes, CollectionRules rules, FieldScope scope) {
+// False when the file has no ID3v1 tag.
+bool ReadId3v1Fields(ByteSource& bytes, CollectionRules rules, FieldScope scope,
+                     TrackFields& fields) {
     if (bytes.Size() < Tmp3Tag::kBlockSize)
-        return std::nullopt;
+        return false;
     const auto block = bytes.View(bytes.Size() - Tmp3Tag::kBlockSize, Tmp3Tag::kBlockSize);
     Tmp3Tag tag;
     tag.ParseTagBlock(block.data(), static_cast<std::int32_t>(block.size()));
     if (!tag.TagPresent())
-        return std::nullopt;
-    TrackFields fields{tag.Track(), tag.Title(), {}, {}, {}};
+        return false;
+    fields.number = tag.Track();
+    fields.title = tag.Title();
     if (WantsArtistAndAlbum(scope)) {
         fields.artist = tag.Artist();
         fields.album = tag.Album();
     }
     if (rules == CollectionRules::Desktop)
         fields.year = YearOf(tag.Year());
-    return fields;
+    return true;
 }
 
-unsigned Id3v2FieldsFor(CollectionRules rules, FieldScope scope) {
-    unsigned fields = TID3v2::TitleField | TID3v2::TrackField;
-    if (WantsArtistAndAlbum(scope))
-        fields |= TID3v2::ArtistField | TID3v2::AlbumField;
+// The texts go from the tag's frames straight into the fields, and only those the scope reads.
+// False when the file opens with no ID3v2 tag.
+bool ReadId3v2Fields(ByteSource& bytes, CollectionRules rules, FieldScope scope,
+                     TrackFields& fields) {
+    std::uint8_t number = 0;
+    Id3v2Targets targets{.title = &fields.title, .track = &number};
+    if (WantsArtistAndAlbum(scope)) {
+        targets.artist = &fields.artist;
+        targets.album = &fields.album;
+    }
     if (rules == CollectionRules::Desktop)
-        fields |= TID3v2::YearField;
-    return fields;
+        targets.year = &fields.year;
+    try {
+        if (!LoadId3v2Texts(bytes, rules, targets))
+            return false;
+    } catch (const FileError&) {
+        // Thrown before any text is filled: the file is read as if it had no ID3v2 tag.
+        return false;
+    }
+    fields.number = number;
+    if (rules == CollectionRules::Desktop)
+        fields.year = YearOf(fields.year);
+    return true;
 }
 
 std::optional<TrackFields> Mp3Fields(ByteSource& bytes, CollectionRules rules, FieldScope scope) {
-    TID3v2 id3v2;
-    try {
-        id3v2.LoadFromSource(bytes, rules, Id3v2FieldsFor(rules, scope));
-    } catch (const FileError&) {
-        id3v2 = TID3v2{};
-    }
-    if (!id3v2.TagFound)
-        return Id3v1Fields(bytes, rules, scope);
-    // Built where it is returned, so that the texts move once, from the tag into the fields, and
-    // only those the scope has the tag read.
+    // Filled where it is returned, so that no text is moved on the way out.
     std::optional<TrackFields> fields(std::in_place);
-    fields->number = id3v2.TrackNo;
-    fields->title = std::move(id3v2.TitleText);
-    if (WantsArtistAndAlbum(scope)) {
-        fields->artist = std::move(id3v2.ArtistText);
-        fields->album = std::move(id3v2.AlbumText);
-    }
-    if (rules == CollectionRules::Desktop)
-        fields->year = YearOf(id3v2.YearText);
+    if (!ReadId3v2Fields(bytes, rules, scope, *fields) &&
+        !ReadId3v1Fields(bytes, rules, scope, *fields))
+        fields.reset();
     return fields;
 }
 
