@@ -94,11 +94,13 @@ std::optional<ContentForm> FormOf(std::uint8_t version, std::uint8_t formatFlags
     return form;
 }
 
+// A frame header's id as FrameIdKey gives it.
+template <std::size_t IdBytes> std::uint32_t IdKeyOf(std::span<const std::uint8_t> header) {
+    return IdBytes == 3 ? BigEndian24(header) : BigEndian32(header);
+}
+
 // Where a frame's id stands among those asked for; the ids' count when it is none of them.
-template <std::size_t IdBytes>
-std::size_t RequestedPosition(std::span<const std::uint8_t> header,
-                              std::span<const std::uint32_t> ids) {
-    const std::uint32_t key = IdBytes == 3 ? BigEndian24(header) : BigEndian32(header);
+std::size_t RequestedPosition(std::uint32_t key, std::span<const std::uint32_t> ids) {
     // A plain loop: the ids are few, too few for what std::find sets up to go through many.
     std::size_t which = 0;
     while (which < ids.size() && ids[which] != key)
@@ -150,34 +152,40 @@ private:
         const Asked asked{request_.ids, request_.maxSize};
         std::uint64_t pos = begin;
         for (std::size_t frames = 0; pos < end && frames < kMaxFrameCount; ++frames) {
-            const auto next = Frame<Version>(pos, held, asked);
-            if (!next)
+            pos = Frame<Version>(pos, held, asked);
+            if (pos == kWalkEnds)
                 return;
-            pos = *next;
         }
     }
 
-    // Visits the frame at pos when it is asked for; where the next one begins, nothing at the end.
+    // Where a walk's next frame would begin when it ends instead: no frame that follows another
+    // begins at 0.
+    static constexpr std::uint64_t kWalkEnds = 0;
+
+    // Visits the frame at pos when it is asked for; where the next one begins, kWalkEnds at the
+    // end.
     template <std::uint8_t Version>
-    std::optional<std::uint64_t> Frame(std::uint64_t pos, Held& held, const Asked& asked) {
+    std::uint64_t Frame(std::uint64_t pos, Held& held, const Asked& asked) {
         constexpr FrameLayout layout = LayoutOf(Version);
         if (!held.Holds(pos, layout.headerBytes)) {
             held = {bytes_.HeldView(pos, layout.headerBytes), pos};
             if (held.bytes.size() < layout.headerBytes)
-                return std::nullopt;
+                return kWalkEnds;
         }
         const auto header = held.From(pos, layout.headerBytes);
-        if (!IsUpperLetter(header[0]))
-            return std::nullopt;
+        // The id is taken whole at once; its first character is the key's top byte.
+        const std::uint32_t key = IdKeyOf<layout.idBytes>(header);
+        if (!IsUpperLetter(static_cast<std::uint8_t>(key >> (8 * (layout.idBytes - 1)))))
+            return kWalkEnds;
         const auto size = FrameSize<Version>(header);
         if (!size)
-            return std::nullopt;
+            return kWalkEnds;
         const std::uint64_t contentAt = pos + layout.headerBytes;
-        const std::size_t which = RequestedPosition<layout.idBytes>(header, asked.ids);
+        const std::size_t which = RequestedPosition(key, asked.ids);
         if (which < asked.ids.size() && *size <= asked.maxSize) {
             const std::uint8_t formatFlags = layout.headerBytes == 10 ? header[9] : 0;
             if (!Content(which, contentAt, *size, formatFlags, held))
-                return std::nullopt;
+                return kWalkEnds;
         }
         return contentAt + *size;
     }
@@ -248,7 +256,8 @@ bool ReadsVersion(std::uint8_t majorVersion, CollectionRules rules) {
 
 std::optional<TagHeader> ReadStatedTagHeader(ByteSource& bytes, CollectionRules rules) {
     const auto head = bytes.View(0, kHeaderBytes);
-    if (head.size() < kHeaderBytes || AsChars(head.first(3)) != "ID3")
+    // Byte by byte rather than by a library compare: every track is asked.
+    if (head.size() < kHeaderBytes || head[0] != 'I' || head[1] != 'D' || head[2] != '3')
         return std::nullopt;
     TagHeader header;
     header.majorVersion = head[3];
