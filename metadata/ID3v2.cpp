@@ -163,8 +163,10 @@ void FillTargets(const Id3v2Targets& targets, const FrameTexts& texts, Collectio
         *targets.artist = text(Artist);
     if (targets.album)
         *targets.album = text(Album);
-    if (targets.track)
-        *targets.track = TrackNumberOf(text(Track));
+    if (targets.track) {
+        const auto digits = id3v2::AsciiFrameText(texts[Track], rules);
+        *targets.track = digits ? TrackNumberOf(*digits) : TrackNumberOf(text(Track));
+    }
     if (targets.year)
         *targets.year = FirstYearText(texts, rules);
     if (targets.genre)
