@@ -74,24 +74,13 @@ private:
     std::array<std::uint8_t, WantedCount> lengths_{};
 };
 
-// The target a frame fills: each of the first seven its own, every date the year's.
-bool Targeted(WantedFrame frame, const Id3v2Targets& targets) {
-    switch (std::min(frame, Year)) {
-    case Title:
-        return targets.title != nullptr;
-    case Artist:
-        return targets.artist != nullptr;
-    case Album:
-        return targets.album != nullptr;
-    case Track:
-        return targets.track != nullptr;
-    case Genre:
-        return targets.genre != nullptr;
-    case Comment:
-        return targets.comment != nullptr;
-    default:
-        return targets.year != nullptr;
-    }
+// Which of the seven texts have a target, in WantedFrameIds order.
+using TargetedTexts = std::array<bool, kClassicWantedCount>;
+
+TargetedTexts TextsTargeted(const Id3v2Targets& targets) {
+    return {targets.title != nullptr,  targets.artist != nullptr, targets.album != nullptr,
+            targets.track != nullptr,  targets.year != nullptr,   targets.genre != nullptr,
+            targets.comment != nullptr};
 }
 
 // The frames a walk asks for: those the rules read in a tag of the version whose text has a
@@ -102,8 +91,10 @@ public:
         const auto count =
             rules == CollectionRules::Classic ? kClassicWantedCount : kDesktopWantedCount;
         const auto& keys = majorVersion == 2 ? kWantedKeysV22 : kWantedKeys;
+        const TargetedTexts targeted = TextsTargeted(targets);
         for (std::size_t frame = 0; frame < static_cast<std::size_t>(count); ++frame) {
-            if (Targeted(static_cast<WantedFrame>(frame), targets) && keys[frame] != 0) {
+            // Each of the first seven frames fills its own text, every date the year.
+            if (targeted[std::min<std::size_t>(frame, Year)] && keys[frame] != 0) {
                 frames_[count_] = static_cast<std::uint8_t>(frame);
                 ids_[count_++] = keys[frame];
             }
