@@ -9,19 +9,17 @@ namespace orbalon {
 
 std::optional<TrackTag> ReadTrackTagUnder(std::string path, CollectionRules rules,
                                           OpenCheck check) {
+    // Filled where it is returned: each text is decoded into its place in the tag.
+    std::optional<TrackTag> tag(std::in_place);
     try {
         const ReadOnlyFile file(std::move(path), check);
-        auto fields = ReadTrackFields(file, rules, FieldScope::NumberTitleYear);
-        if (!fields)
-            return std::nullopt;
-        // Built where it is returned: each text moves once, from the fields into the tag.
-        std::optional<TrackTag> tag(std::in_place);
-        tag->number = fields->number;
-        tag->title = std::move(fields->title);
-        tag->year = std::move(fields->year);
+        if (!ReadTrackFieldsInto(file, rules,
+                                 {&tag->number, &tag->title, nullptr, nullptr, &tag->year}))
+            tag.reset();
         return tag;
     } catch (const FileError&) {
-        return std::nullopt;
+        tag.reset();
+        return tag;
     }
 }
 

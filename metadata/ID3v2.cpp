@@ -74,21 +74,27 @@ private:
     std::array<std::uint8_t, WantedCount> lengths_{};
 };
 
-// The field a frame fills: each of the first seven its own, every date the year.
-unsigned FieldOf(WantedFrame frame) {
-    return 1u << std::min<unsigned>(frame, Year);
+// Which of the seven texts have a target, in WantedFrameIds order.
+using TargetedTexts = std::array<bool, kClassicWantedCount>;
+
+TargetedTexts TextsTargeted(const Id3v2Targets& targets) {
+    return {targets.title != nullptr,  targets.artist != nullptr, targets.album != nullptr,
+            targets.track != nullptr,  targets.year != nullptr,   targets.genre != nullptr,
+            targets.comment != nullptr};
 }
 
-// The frames a walk asks for: those the rules read in a tag of the version whose field is asked
-// for, settled once a walk, with where each stands in WantedFrameIds.
+// The frames a walk asks for: those the rules read in a tag of the version whose text has a
+// target, settled once a walk, with where each stands in WantedFrameIds.
 class WantedFrames {
 public:
-    WantedFrames(std::uint8_t majorVersion, CollectionRules rules, unsigned fields) {
+    WantedFrames(std::uint8_t majorVersion, CollectionRules rules, const Id3v2Targets& targets) {
         const auto count =
             rules == CollectionRules::Classic ? kClassicWantedCount : kDesktopWantedCount;
         const auto& keys = majorVersion == 2 ? kWantedKeysV22 : kWantedKeys;
+        const TargetedTexts targeted = TextsTargeted(targets);
         for (std::size_t frame = 0; frame < static_cast<std::size_t>(count); ++frame) {
-            if ((FieldOf(static_cast<WantedFrame>(frame)) & fields) != 0 && keys[frame] != 0) {
+            // Each of the first seven frames fills its own text, every date the year.
+            if (targeted[std::min<std::size_t>(frame, Year)] && keys[frame] != 0) {
                 frames_[count_] = static_cast<std::uint8_t>(frame);
                 ids_[count_++] = keys[frame];
             }
@@ -139,31 +145,31 @@ std::string FirstYearText(const FrameTexts& texts, CollectionRules rules) {
     return {};
 }
 
-// Only the fields asked for are decoded, into a tag just reset: the others stay empty, as the
-// album view's read, which wants three of the seven, finds them.
-void FillFields(TID3v2& tag, const FrameTexts& texts, CollectionRules rules, unsigned fields) {
-    const auto asked = [fields](WantedFrame frame) { return (fields & FieldOf(frame)) != 0; };
+// Only the texts with a target are decoded: the album view's read wants three of the seven.
+void FillTargets(const Id3v2Targets& targets, const FrameTexts& texts, CollectionRules rules) {
     const auto text = [&](WantedFrame frame) { return id3v2::FrameText(texts[frame], rules); };
-    if (asked(Title))
-        tag.TitleText = text(Title);
-    if (asked(Artist))
-        tag.ArtistText = text(Artist);
-    if (asked(Album))
-        tag.AlbumText = text(Album);
-    if (asked(Track))
-        tag.TrackNo = TrackNumberOf(text(Track));
-    if (asked(Year))
-        tag.YearText = FirstYearText(texts, rules);
-    if (asked(Genre))
-        tag.GenreText = StripGenreReference(text(Genre));
-    if (asked(Comment))
-        tag.CommentText = CommentFrameText(texts[Comment]);
+    if (targets.title)
+        *targets.title = text(Title);
+    if (targets.artist)
+        *targets.artist = text(Artist);
+    if (targets.album)
+        *targets.album = text(Album);
+    if (targets.track) {
+        const auto digits = id3v2::AsciiFrameText(texts[Track], rules);
+        *targets.track = digits ? TrackNumberOf(*digits) : TrackNumberOf(text(Track));
+    }
+    if (targets.year)
+        *targets.year = FirstYearText(texts, rules);
+    if (targets.genre)
+        *targets.genre = StripGenreReference(text(Genre));
+    if (targets.comment)
+        *targets.comment = CommentFrameText(texts[Comment]);
 }
 
 // A later frame of an id replaces an earlier one.
 void CollectFrames(ByteSource& bytes, const id3v2::TagHeader& header, CollectionRules rules,
-                   unsigned fields, FrameTexts& texts) {
-    const WantedFrames wanted(header.majorVersion, rules, fields);
+                   const Id3v2Targets& targets, FrameTexts& texts) {
+    const WantedFrames wanted(header.majorVersion, rules, targets);
     id3v2::WalkFrames(bytes, header, rules, {wanted.Ids(), kTextBufferBytes},
                       [&texts, &wanted](std::size_t which, std::span<const std::uint8_t> content) {
                           texts.Keep(wanted.Frame(which), content);
@@ -183,24 +189,38 @@ void TID3v2::Clear() {
         text->clear();
 }
 
-bool TID3v2::LoadFromSource(ByteSource& bytes, CollectionRules rules, unsigned fields) {
-    Clear();
+std::optional<Id3v2TagFound> LoadId3v2Texts(ByteSource& bytes, CollectionRules rules,
+                                            const Id3v2Targets& targets) {
     if (bytes.View(0, id3v2::kHeaderBytes).size() < id3v2::kHeaderBytes)
-        return false;
+        return std::nullopt;
     // The frames are walked before the tag's fit in the file is asked: the walk's last read
     // mostly shows it, where a look at the file's size would be a request of its own.
     const auto header = id3v2::ReadStatedTagHeader(bytes, rules);
     if (!header)
-        return true;
-    TagFound = true;
-    MajorVersion = header->majorVersion;
-    const bool readsFrames = id3v2::ReadsVersion(MajorVersion, rules);
+        return std::nullopt;
+    const bool readsFrames = id3v2::ReadsVersion(header->majorVersion, rules);
     FrameTexts texts;
     if (readsFrames)
-        CollectFrames(bytes, *header, rules, fields, texts);
-    TagSize = id3v2::TagFits(bytes, *header) ? header->totalSize : 0;
-    if (readsFrames && TagSize != 0)
-        FillFields(*this, texts, rules, fields);
+        CollectFrames(bytes, *header, rules, targets, texts);
+    const Id3v2TagFound found{header->majorVersion,
+                              id3v2::TagFits(bytes, *header) ? header->totalSize : 0};
+    if (readsFrames && found.TagSize != 0)
+        FillTargets(targets, texts, rules);
+    return found;
+}
+
+bool TID3v2::LoadFromSource(ByteSource& bytes, CollectionRules rules) {
+    Clear();
+    if (bytes.View(0, id3v2::kHeaderBytes).size() < id3v2::kHeaderBytes)
+        return false;
+    const auto found = LoadId3v2Texts(
+        bytes, rules,
+        {&TitleText, &ArtistText, &AlbumText, &TrackNo, &YearText, &GenreText, &CommentText});
+    if (found) {
+        TagFound = true;
+        MajorVersion = found->MajorVersion;
+        TagSize = found->TagSize;
+    }
     return true;
 }
 

@@ -38,7 +38,7 @@ struct FrameLayout {
     std::size_t headerBytes;
 };
 
-FrameLayout LayoutOf(std::uint8_t majorVersion) {
+constexpr FrameLayout LayoutOf(std::uint8_t majorVersion) {
     return majorVersion == 2 ? FrameLayout{3, 6} : FrameLayout{4, 10};
 }
 
@@ -47,14 +47,16 @@ bool IsUpperLetter(std::uint8_t c) {
 }
 
 // The content size of a frame header, nothing when it does not fit 31 bits.
-std::optional<std::uint32_t> FrameSize(std::span<const std::uint8_t> header, std::uint8_t version) {
-    if (version == 2)
+template <std::uint8_t Version>
+std::optional<std::uint32_t> FrameSize(std::span<const std::uint8_t> header) {
+    if constexpr (Version == 2)
         return BigEndian24(header, 3);
-    if (version == 4)
+    else if constexpr (Version == 4)
         return static_cast<std::uint32_t>(SevenBitSize(header, 4));
-    if (header[4] >= 0x80)
+    else if (header[4] >= 0x80)
         return std::nullopt;
-    return BigEndian32(header, 4);
+    else
+        return BigEndian32(header, 4);
 }
 
 // Undoes unsynchronisation into out: every FF 00 becomes FF.
@@ -92,10 +94,13 @@ std::optional<ContentForm> FormOf(std::uint8_t version, std::uint8_t formatFlags
     return form;
 }
 
+// A frame header's id as FrameIdKey gives it.
+template <std::size_t IdBytes> std::uint32_t IdKeyOf(std::span<const std::uint8_t> header) {
+    return IdBytes == 3 ? BigEndian24(header) : BigEndian32(header);
+}
+
 // Where a frame's id stands among those asked for; the ids' count when it is none of them.
-std::size_t RequestedPosition(std::span<const std::uint8_t> header, std::size_t idBytes,
-                              std::span<const std::uint32_t> ids) {
-    const std::uint32_t key = idBytes == 3 ? BigEndian24(header) : BigEndian32(header);
+std::size_t RequestedPosition(std::uint32_t key, std::span<const std::uint32_t> ids) {
     // A plain loop: the ids are few, too few for what std::find sets up to go through many.
     std::size_t which = 0;
     while (which < ids.size() && ids[which] != key)
@@ -107,21 +112,17 @@ class Walk {
 public:
     Walk(ByteSource& bytes, std::uint8_t version, CollectionRules rules, bool tagUnsynchronised,
          const FrameRequest& request, const FrameVisit& visit)
-        : bytes_(bytes), version_(version), layout_(LayoutOf(version)),
-          desktop_(rules == CollectionRules::Desktop), tagUnsynchronised_(tagUnsynchronised),
-          request_(request), visit_(visit) {}
+        : bytes_(bytes), version_(version), desktop_(rules == CollectionRules::Desktop),
+          tagUnsynchronised_(tagUnsynchronised), request_(request), visit_(visit) {}
 
+    // Each version's loop has its header's layout and size field as constants.
     void Run(std::uint64_t begin, std::uint64_t end) {
-        // Kept in the walk's own frame rather than the object's, so that the loop over the
-        // headers holds them in registers.
-        Held held;
-        std::uint64_t pos = begin;
-        for (std::size_t frames = 0; pos < end && frames < kMaxFrameCount; ++frames) {
-            const auto next = Frame(pos, held);
-            if (!next)
-                return;
-            pos = *next;
-        }
+        if (version_ == 2)
+            RunOver<2>(begin, end);
+        else if (version_ == 4)
+            RunOver<4>(begin, end);
+        else
+            RunOver<3>(begin, end);
     }
 
 private:
@@ -138,26 +139,53 @@ private:
         }
     };
 
-    // Visits the frame at pos when it is asked for; where the next one begins, nothing at the end.
-    std::optional<std::uint64_t> Frame(std::uint64_t pos, Held& held) {
-        const std::size_t headerBytes = layout_.headerBytes;
-        if (!held.Holds(pos, headerBytes)) {
-            held = {bytes_.HeldView(pos, headerBytes), pos};
-            if (held.bytes.size() < headerBytes)
-                return std::nullopt;
+    // What the headers are matched against, copied out of the request.
+    struct Asked {
+        std::span<const std::uint32_t> ids;
+        std::uint32_t maxSize;
+    };
+
+    template <std::uint8_t Version> void RunOver(std::uint64_t begin, std::uint64_t end) {
+        // Kept in the walk's own frame rather than the object's, so that the loop over the
+        // headers holds them in registers.
+        Held held;
+        const Asked asked{request_.ids, request_.maxSize};
+        std::uint64_t pos = begin;
+        for (std::size_t frames = 0; pos < end && frames < kMaxFrameCount; ++frames) {
+            pos = Frame<Version>(pos, held, asked);
+            if (pos == kWalkEnds)
+                return;
         }
-        const auto header = held.From(pos, headerBytes);
-        if (!IsUpperLetter(header[0]))
-            return std::nullopt;
-        const auto size = FrameSize(header, version_);
+    }
+
+    // Where a walk's next frame would begin when it ends instead: no frame that follows another
+    // begins at 0.
+    static constexpr std::uint64_t kWalkEnds = 0;
+
+    // Visits the frame at pos when it is asked for; where the next one begins, kWalkEnds at the
+    // end.
+    template <std::uint8_t Version>
+    std::uint64_t Frame(std::uint64_t pos, Held& held, const Asked& asked) {
+        constexpr FrameLayout layout = LayoutOf(Version);
+        if (!held.Holds(pos, layout.headerBytes)) {
+            held = {bytes_.HeldView(pos, layout.headerBytes), pos};
+            if (held.bytes.size() < layout.headerBytes)
+                return kWalkEnds;
+        }
+        const auto header = held.From(pos, layout.headerBytes);
+        // The id is taken whole at once; its first character is the key's top byte.
+        const std::uint32_t key = IdKeyOf<layout.idBytes>(header);
+        if (!IsUpperLetter(static_cast<std::uint8_t>(key >> (8 * (layout.idBytes - 1)))))
+            return kWalkEnds;
+        const auto size = FrameSize<Version>(header);
         if (!size)
-            return std::nullopt;
-        const std::uint64_t contentAt = pos + headerBytes;
-        const std::size_t which = RequestedPosition(header, layout_.idBytes, request_.ids);
-        if (which < request_.ids.size() && *size <= request_.maxSize) {
-            const std::uint8_t formatFlags = headerBytes == 10 ? header[9] : 0;
+            return kWalkEnds;
+        const std::uint64_t contentAt = pos + layout.headerBytes;
+        const std::size_t which = RequestedPosition(key, asked.ids);
+        if (which < asked.ids.size() && *size <= asked.maxSize) {
+            const std::uint8_t formatFlags = layout.headerBytes == 10 ? header[9] : 0;
             if (!Content(which, contentAt, *size, formatFlags, held))
-                return std::nullopt;
+                return kWalkEnds;
         }
         return contentAt + *size;
     }
@@ -192,7 +220,6 @@ private:
 
     ByteSource& bytes_;
     std::uint8_t version_;
-    FrameLayout layout_;
     bool desktop_;
     bool tagUnsynchronised_;
     const FrameRequest& request_;
@@ -229,7 +256,8 @@ bool ReadsVersion(std::uint8_t majorVersion, CollectionRules rules) {
 
 std::optional<TagHeader> ReadStatedTagHeader(ByteSource& bytes, CollectionRules rules) {
     const auto head = bytes.View(0, kHeaderBytes);
-    if (head.size() < kHeaderBytes || AsChars(head.first(3)) != "ID3")
+    // Byte by byte rather than by a library compare: every track is asked.
+    if (head.size() < kHeaderBytes || head[0] != 'I' || head[1] != 'D' || head[2] != '3')
         return std::nullopt;
     TagHeader header;
     header.majorVersion = head[3];

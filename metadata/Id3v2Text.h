@@ -7,6 +7,7 @@
 
 #include "util/CollectionRules.h"
 
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -16,6 +17,11 @@ enum Encoding : char { Latin1 = 0, Utf16 = 1, Utf16BigEndian = 2, Utf8 = 3 };
 
 // A text frame's content: its encoding byte, then the text, trimmed.
 std::string FrameText(std::string_view raw, CollectionRules rules);
+
+// What FrameText gives, where it stands in the content, when the text is single-byte and of ASCII
+// alone (as a track number mostly is), so that a reader that parses it further makes no string;
+// nothing for any other text.
+std::optional<std::string_view> AsciiFrameText(std::string_view raw, CollectionRules rules);
 
 // The text of an encoding byte's encoding from its first byte on, up to its end or a NUL
 // character, trimmed; any other encoding byte reads as single-byte text.

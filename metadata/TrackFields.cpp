@@ -43,20 +43,30 @@ int FieldPosition(std::string_view name) {
     return it == kVorbisNames.end() ? -1 : static_cast<int>(it - kVorbisNames.begin());
 }
 
-bool WantsArtistAndAlbum(FieldScope scope) {
-    return scope == FieldScope::Whole;
+bool WantsArtistAndAlbum(const TrackFieldTargets& targets) {
+    return targets.artist != nullptr;
 }
 
-bool Wanted(int position, FieldScope scope) {
-    return position >= 0 &&
-           (WantsArtistAndAlbum(scope) || (position != Artist && position != Album));
+bool Wanted(int position, bool artistAndAlbum) {
+    return position >= 0 && (artistAndAlbum || (position != Artist && position != Album));
+}
+
+// The fields of a tag read whole into the targets, each text moved once.
+void Deliver(TrackFields&& fields, const TrackFieldTargets& targets) {
+    *targets.number = fields.number;
+    *targets.title = std::move(fields.title);
+    if (WantsArtistAndAlbum(targets)) {
+        *targets.artist = std::move(fields.artist);
+        *targets.album = std::move(fields.album);
+    }
+    *targets.year = std::move(fields.year);
 }
 
 // A name given more than once counts with its first value.
-TrackFields FieldsOfComments(std::span<const std::uint8_t> block, FieldScope scope) {
+TrackFields FieldsOfComments(std::span<const std::uint8_t> block, bool artistAndAlbum) {
     std::array<std::optional<std::string>, FieldCount> values;
-    for (auto& comment : ReadVorbisComments(block, [scope](std::string_view name) {
-             return Wanted(FieldPosition(name), scope);
+    for (auto& comment : ReadVorbisComments(block, [artistAndAlbum](std::string_view name) {
+             return Wanted(FieldPosition(name), artistAndAlbum);
          })) {
         auto& value = values[static_cast<std::size_t>(FieldPosition(comment.name))];
         if (!value)
@@ -70,96 +80,112 @@ TrackFields FieldsOfComments(std::span<const std::uint8_t> block, FieldScope sco
     return fields;
 }
 
-std::optional<TrackFields> FlacFields(ByteSource& bytes, FieldScope scope) {
-    std::optional<TrackFields> fields;
+bool ReadFlacFields(ByteSource& bytes, const TrackFieldTargets& targets) {
+    bool found = false;
     flac::WalkBlocks(
         bytes,
         [](std::uint8_t type, std::uint32_t) {
             return type == flac::VorbisComment ? kMaxCommentBytes : 0;
         },
-        [&fields, scope](std::uint8_t, std::span<const std::uint8_t> block) {
-            fields = FieldsOfComments(block, scope);
+        [&found, &targets](std::uint8_t, std::span<const std::uint8_t> block) {
+            Deliver(FieldsOfComments(block, WantsArtistAndAlbum(targets)), targets);
+            found = true;
             return false;
         });
-    return fields;
+    return found;
 }
 
-std::optional<TrackFields> OggFields(ByteSource& bytes, FieldScope scope) {
+bool ReadOggFields(ByteSource& bytes, const TrackFieldTargets& targets) {
     const auto headers = ogg::ReadHeaders(bytes, kMaxCommentBytes);
     if (!headers)
-        return std::nullopt;
-    return FieldsOfComments(headers->comments, scope);
+        return false;
+    Deliver(FieldsOfComments(headers->comments, WantsArtistAndAlbum(targets)), targets);
+    return true;
 }
 
-std::optional<TrackFields> Id3v1Fields(ByteSource& bytes, CollectionRules rules, FieldScope scope) {
+// False when the file has no ID3v1 tag.
+bool ReadId3v1Fields(ByteSource& bytes, CollectionRules rules, const TrackFieldTargets& targets) {
     if (bytes.Size() < Tmp3Tag::kBlockSize)
-        return std::nullopt;
+        return false;
     const auto block = bytes.View(bytes.Size() - Tmp3Tag::kBlockSize, Tmp3Tag::kBlockSize);
     Tmp3Tag tag;
     tag.ParseTagBlock(block.data(), static_cast<std::int32_t>(block.size()));
     if (!tag.TagPresent())
-        return std::nullopt;
-    TrackFields fields{tag.Track(), tag.Title(), {}, {}, {}};
-    if (WantsArtistAndAlbum(scope)) {
-        fields.artist = tag.Artist();
-        fields.album = tag.Album();
+        return false;
+    *targets.number = tag.Track();
+    *targets.title = tag.Title();
+    if (WantsArtistAndAlbum(targets)) {
+        *targets.artist = tag.Artist();
+        *targets.album = tag.Album();
     }
     if (rules == CollectionRules::Desktop)
-        fields.year = YearOf(tag.Year());
-    return fields;
+        *targets.year = YearOf(tag.Year());
+    return true;
 }
 
-unsigned Id3v2FieldsFor(CollectionRules rules, FieldScope scope) {
-    unsigned fields = TID3v2::TitleField | TID3v2::TrackField;
-    if (WantsArtistAndAlbum(scope))
-        fields |= TID3v2::ArtistField | TID3v2::AlbumField;
+// The texts go from the tag's frames straight into the targets, and only those asked for.
+// False when the file opens with no ID3v2 tag.
+bool ReadId3v2Fields(ByteSource& bytes, CollectionRules rules, const TrackFieldTargets& targets) {
+    std::uint8_t number = 0;
+    Id3v2Targets texts{.title = targets.title, .track = &number};
+    if (WantsArtistAndAlbum(targets)) {
+        texts.artist = targets.artist;
+        texts.album = targets.album;
+    }
     if (rules == CollectionRules::Desktop)
-        fields |= TID3v2::YearField;
-    return fields;
-}
-
-std::optional<TrackFields> Mp3Fields(ByteSource& bytes, CollectionRules rules, FieldScope scope) {
-    TID3v2 id3v2;
+        texts.year = targets.year;
     try {
-        id3v2.LoadFromSource(bytes, rules, Id3v2FieldsFor(rules, scope));
+        if (!LoadId3v2Texts(bytes, rules, texts))
+            return false;
     } catch (const FileError&) {
-        id3v2 = TID3v2{};
+        // Thrown before any text is filled: the file is read as if it had no ID3v2 tag.
+        return false;
     }
-    if (!id3v2.TagFound)
-        return Id3v1Fields(bytes, rules, scope);
-    // Built where it is returned, so that the texts move once, from the tag into the fields, and
-    // only those the scope has the tag read.
-    std::optional<TrackFields> fields(std::in_place);
-    fields->number = id3v2.TrackNo;
-    fields->title = std::move(id3v2.TitleText);
-    if (WantsArtistAndAlbum(scope)) {
-        fields->artist = std::move(id3v2.ArtistText);
-        fields->album = std::move(id3v2.AlbumText);
-    }
+    *targets.number = number;
     if (rules == CollectionRules::Desktop)
-        fields->year = YearOf(id3v2.YearText);
-    return fields;
+        *targets.year = YearOf(*targets.year);
+    return true;
+}
+
+bool ReadFieldsInto(ByteSource& bytes, CollectionRules rules, const TrackFieldTargets& targets) {
+    try {
+        if (rules == CollectionRules::Desktop && flac::IsFlac(bytes))
+            return ReadFlacFields(bytes, targets);
+        if (rules == CollectionRules::Desktop && ogg::IsOgg(bytes))
+            return ReadOggFields(bytes, targets);
+        return ReadId3v2Fields(bytes, rules, targets) || ReadId3v1Fields(bytes, rules, targets);
+    } catch (const FileError&) {
+        return false;
+    }
+}
+
+TrackFieldTargets TargetsIn(TrackFields& fields, FieldScope scope) {
+    const bool whole = scope == FieldScope::Whole;
+    return {&fields.number, &fields.title, whole ? &fields.artist : nullptr,
+            whole ? &fields.album : nullptr, &fields.year};
 }
 
 } // namespace
 
 std::optional<TrackFields> ReadTrackFieldsFromBytes(ByteSource& bytes, CollectionRules rules,
                                                     FieldScope scope) {
-    try {
-        if (rules == CollectionRules::Desktop && flac::IsFlac(bytes))
-            return FlacFields(bytes, scope);
-        if (rules == CollectionRules::Desktop && ogg::IsOgg(bytes))
-            return OggFields(bytes, scope);
-        return Mp3Fields(bytes, rules, scope);
-    } catch (const FileError&) {
-        return std::nullopt;
-    }
+    // Filled where it is returned, so that no text is moved on the way out.
+    std::optional<TrackFields> fields(std::in_place);
+    if (!ReadFieldsInto(bytes, rules, TargetsIn(*fields, scope)))
+        fields.reset();
+    return fields;
 }
 
 std::optional<TrackFields> ReadTrackFields(const ReadOnlyFile& file, CollectionRules rules,
                                            FieldScope scope) {
     FileBytes bytes(file);
     return ReadTrackFieldsFromBytes(bytes, rules, scope);
+}
+
+bool ReadTrackFieldsInto(const ReadOnlyFile& file, CollectionRules rules,
+                         const TrackFieldTargets& targets) {
+    FileBytes bytes(file);
+    return ReadFieldsInto(bytes, rules, targets);
 }
 
 } // namespace orbalon

@@ -45,4 +45,21 @@ std::optional<TrackFields> ReadTrackFields(const ReadOnlyFile& file, CollectionR
 std::optional<TrackFields> ReadTrackFieldsFromBytes(ByteSource& bytes, CollectionRules rules,
                                                     FieldScope scope = FieldScope::Whole);
 
+// Where a read puts the fields, for a reader that keeps them in a record of its own, so that each
+// text is decoded into its place and never moved after. Without an artist and an album (both
+// null) the read is the album view's, FieldScope::NumberTitleYear. The targets are handed over as
+// a fresh TrackFields has them (0 and empty), and stay so where the tag gives nothing.
+struct TrackFieldTargets {
+    std::int32_t* number;
+    std::string* title;
+    std::string* artist;
+    std::string* album;
+    std::string* year;
+};
+
+// False, the targets untouched, when the file has no tag to go by; never throws, as
+// ReadTrackFields.
+bool ReadTrackFieldsInto(const ReadOnlyFile& file, CollectionRules rules,
+                         const TrackFieldTargets& targets);
+
 } // namespace orbalon

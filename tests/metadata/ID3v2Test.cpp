@@ -80,6 +80,20 @@ TEST(ID3v2, TrackNumbers) {
     for (const auto& c : cases)
         EXPECT_EQ(LoadedFrames(TextFrame("TRCK", c.text)).TrackNo, c.track) << c.text;
     EXPECT_EQ(LoadedFrames(TextFrame("TIT2", "x")).TrackNo, 0) << "no TRCK frame";
+    // Digits that are not plain single-byte text are decoded before they are read.
+    struct Encoded {
+        const char* name;
+        std::string text;
+        char encoding;
+        std::uint8_t track;
+    } encoded[] = {{"UTF-16", Utf16Le(u"5/9"), 1, 5},
+                   {"UTF-8 with its mark",
+                    "\xEF\xBB\xBF"
+                    "8",
+                    0, 8},
+                   {"Windows-1251 letter after", "4\xC0", 0, 0}};
+    for (const auto& c : encoded)
+        EXPECT_EQ(LoadedFrames(TextFrame("TRCK", c.text, c.encoding)).TrackNo, c.track) << c.name;
 }
 
 TEST(ID3v2, GenreReferencesAreDropped) {
