@@ -99,6 +99,16 @@ std::vector<ListedEntry> ReadEntries(const std::string& folder,
     return listed;
 }
 
+// Listing order: by the names' keys, and names of one key by their bytes. Each pair of keys is
+// compared once: a folder of thousands of albums whose names share a long beginning is sorted by
+// these comparisons.
+bool KeyedBefore(std::string_view keyA, std::string_view nameA, std::string_view keyB,
+                 std::string_view nameB) {
+    if (const int order = keyA.compare(keyB); order != 0)
+        return order < 0;
+    return nameA < nameB;
+}
+
 bool HasExtension(std::string_view name, const std::string& extKey) {
     if (name.size() < extKey.size())
         return false;
@@ -114,10 +124,7 @@ std::string FileNameKey(std::string_view name) {
 }
 
 bool ListsBefore(std::string_view a, std::string_view b) {
-    const std::string ka = FileNameKey(a), kb = FileNameKey(b);
-    if (ka != kb)
-        return ka < kb;
-    return a < b;
+    return KeyedBefore(FileNameKey(a), a, FileNameKey(b), b);
 }
 
 std::string FolderOf(std::string_view path) {
@@ -227,9 +234,7 @@ std::vector<FolderEntry> ListFolder(std::string_view folder, const EntryFilter& 
                 {FileNameKey(entry.name), FolderEntry{std::move(entry.name), *entry.kind}});
     }
     std::sort(keyed.begin(), keyed.end(), [](const auto& x, const auto& y) {
-        if (x.first != y.first)
-            return x.first < y.first;
-        return x.second.name < y.second.name;
+        return KeyedBefore(x.first, x.second.name, y.first, y.second.name);
     });
     entries.reserve(keyed.size());
     for (auto& k : keyed)
