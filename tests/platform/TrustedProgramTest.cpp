@@ -40,6 +40,21 @@ bool AppearsSoon(const std::string& file) {
     return ::access(file.c_str(), F_OK) == 0;
 }
 
+// True once the folder at path has been exchanged for another (its inode changed), within a
+// generous bound.
+bool SwappedSoon(const std::string& path) {
+    struct stat before;
+    if (::lstat(path.c_str(), &before) != 0)
+        return false;
+    for (int i = 0; i < 20000; ++i) {
+        struct stat now;
+        if (::lstat(path.c_str(), &now) == 0 && now.st_ino != before.st_ino)
+            return true;
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    return false;
+}
+
 } // namespace
 
 // Every folder from the root down counts, not only the nearest: a folder anyone may write to
@@ -131,6 +146,9 @@ TEST(TrustedProgram, AFolderSwappedAboveTheProgramNeverRunsAnotherUsersProgram) 
     ASSERT_TRUE(testing_support::RunAsOtherUser(
         "'" + std::string(ORBALON_FOLDER_SWAPPER) + "' '" + above + "/program' '" + above +
         "/theirs' '" + above + "/stop' '" + above + "/count' >/dev/null 2>&1 &"));
+    // The starts begin once the swapper runs: on a loaded machine they could all be over before
+    // it had started, and prove nothing.
+    ASSERT_TRUE(SwappedSoon(above + "/program"));
 
     for (int start = 0; start < 300; ++start)
         EXPECT_FALSE(ShellExecuteProgram(SystemStarter(), ours, {})) << "start " << start;
