@@ -7,12 +7,14 @@
 #include "app/ProgramArguments.h"
 #include "platform/Clock.h"
 #include "platform/FileSystem.h"
+#include "platform/HeapReuse.h"
 #include "platform/ProgramDir.h"
 #include "platform/Shell.h"
 
 #include <iostream>
 
 int main(int argc, char** argv) {
+    orbalon::KeepFreedMemoryForReuse();
     using orbalon::ProgramArguments;
     const ProgramArguments args =
         orbalon::ReadProgramArguments({argv + 1, argv + argc}, orbalon::WorkingFolder());

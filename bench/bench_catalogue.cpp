@@ -141,5 +141,7 @@ BENCHMARK(Cover_FullDecode)->Unit(benchmark::kMillisecond)->MinTime(0.1)->Repeti
 BENCHMARK(Cover_QtScaled)->Unit(benchmark::kMillisecond)->MinTime(0.1)->Repetitions(25);
 BENCHMARK(Lyrics_Lookup_Miss)->Unit(benchmark::kMicrosecond);
 BENCHMARK(Lyrics_Lookup_Naive)->Unit(benchmark::kMicrosecond);
-BENCHMARK(ArtistChange_256Albums)->Unit(benchmark::kMillisecond);
-BENCHMARK(ArtistChange_5000Albums)->Unit(benchmark::kMillisecond);
+// The two artists are compared with each other: the big one reads megabytes and meets the
+// machine's slow spells more than the small one, so both run many short interleaved repetitions.
+BENCHMARK(ArtistChange_256Albums)->Unit(benchmark::kMillisecond)->MinTime(0.1)->Repetitions(25);
+BENCHMARK(ArtistChange_5000Albums)->Unit(benchmark::kMillisecond)->MinTime(0.1)->Repetitions(25);

@@ -57,10 +57,9 @@ bool HasFolder(const FolderListing& listing, std::string_view name) {
     return entry->name == name ? entry->kind == EntryKind::Folder : direct();
 }
 
-bool IsMediaFolder(std::string_view folder, const std::vector<std::string>& mediaDirs) {
-    const std::string key = FileNameKey(folder);
+bool IsMediaFolder(std::string_view folderKey, const std::vector<std::string>& mediaDirs) {
     return std::any_of(mediaDirs.begin(), mediaDirs.end(), [&](const std::string& media) {
-        return !media.empty() && key == UpperCaseRus(media);
+        return !media.empty() && folderKey == UpperCaseRus(media);
     });
 }
 
@@ -70,11 +69,6 @@ AlbumIndex IndexOfListing(const FolderListing& albums, bool inArtistFolder,
                           const AlbumsLayout& layout) {
     AlbumIndex index;
     index.AlbumsDir = albums.folder();
-    index.AlbumFolders = SubFolders(albums);
-    if (inArtistFolder)
-        std::erase_if(index.AlbumFolders, [&](const std::string& folder) {
-            return IsMediaFolder(folder, layout.mediaDirs);
-        });
     // The listing tells whether albums.txt is there at all: on a share, looking for a missing
     // file under every letter case costs several requests.
     const auto yearFile = albums.FileNamed("albums.txt");
@@ -84,9 +78,15 @@ AlbumIndex IndexOfListing(const FolderListing& albums, bool inArtistFolder,
     if (bytes)
         index.AlbumYearIndex = ReadAlbumYearIndex(*bytes);
     const AlbumYearLookup years(index.AlbumYearIndex);
-    index.AlbumYears.reserve(index.AlbumFolders.size());
-    for (const auto& folder : index.AlbumFolders)
-        index.AlbumYears.push_back(years.YearOf(folder));
+    // The listing's keys of the names are those the year lookup and the media folders compare.
+    const auto& entries = albums.entries();
+    for (std::size_t i = 0; i < entries.size(); ++i) {
+        const std::string& key = albums.keys()[i];
+        if (!IsSubFolder(entries[i]) || (inArtistFolder && IsMediaFolder(key, layout.mediaDirs)))
+            continue;
+        index.AlbumFolders.push_back(entries[i].name);
+        index.AlbumYears.push_back(years.YearOf(entries[i].name, key));
+    }
     index.SortAlbumsByYear(layout.rules);
     return index;
 }
@@ -133,19 +133,51 @@ std::vector<std::string> ReadAlbumYearIndex(std::string_view bytes) {
 }
 
 AlbumYearLookup::AlbumYearLookup(const std::vector<std::string>& yearIndex) {
+    std::size_t capacity = 4;
+    while (capacity * 2 < yearIndex.size() * 3)
+        capacity *= 2;
+    slots_.resize(capacity);
     for (const auto& line : yearIndex) {
         const std::size_t eq = line.find('=');
-        if (eq != std::string::npos)
-            yearByName_.try_emplace(UpperCaseRus(std::string_view(line).substr(0, eq)),
-                                    line.substr(eq + 1));
+        if (eq == std::string::npos)
+            continue;
+        const auto keyStart = static_cast<std::uint32_t>(text_.size());
+        text_.append(line, 0, eq);
+        UpperCaseRusInPlace(text_, keyStart);
+        const std::string_view key = std::string_view(text_).substr(keyStart);
+        const std::size_t hash = std::hash<std::string_view>{}(key);
+        Slot& slot = slots_[SlotOf(key, hash)];
+        if (slot.keyStart != kNoKey) {
+            text_.resize(keyStart); // a later line of a name already read does not count
+            continue;
+        }
+        slot = {static_cast<std::uint32_t>(hash), keyStart, static_cast<std::uint32_t>(key.size()),
+                static_cast<std::uint32_t>(line.size() - eq - 1)};
+        text_.append(line, eq + 1);
+    }
+}
+
+// The slot that holds the key, or the empty one where it would go.
+std::size_t AlbumYearLookup::SlotOf(std::string_view key, std::size_t hash) const {
+    const std::size_t mask = slots_.size() - 1;
+    for (std::size_t at = hash & mask;; at = (at + 1) & mask) {
+        const Slot& slot = slots_[at];
+        if (slot.keyStart == kNoKey ||
+            (slot.hash == static_cast<std::uint32_t>(hash) &&
+             std::string_view(text_).substr(slot.keyStart, slot.keySize) == key))
+            return at;
     }
 }
 
 std::string AlbumYearLookup::YearOf(std::string_view folder) const {
     // albums.txt is decoded text; the folder's name may be Windows-1251 bytes.
-    const auto found = yearByName_.find(FileNameKey(folder));
-    if (found != yearByName_.end() && !found->second.empty())
-        return found->second;
+    return YearOf(folder, FileNameKey(folder));
+}
+
+std::string AlbumYearLookup::YearOf(std::string_view folder, const std::string& folderKey) const {
+    const Slot& slot = slots_[SlotOf(folderKey, std::hash<std::string_view>{}(folderKey))];
+    if (slot.keyStart != kNoKey && slot.yearSize > 0)
+        return text_.substr(slot.keyStart + slot.keySize, slot.yearSize);
     return YearFromName(folder);
 }
 
@@ -182,8 +214,10 @@ std::string AlbumDisplayName(std::string_view folder) {
 }
 
 std::string AlbumChooserEntry(std::string_view folder) {
+    constexpr std::string_view kWithWhomKey = "С КЕМ ТЫ";
     std::string name = AlbumDisplayName(folder);
-    if (UpperCaseRus(name) == "С КЕМ ТЫ")
+    // A capital takes the bytes of its small letter: only a name of the key's length can match.
+    if (name.size() == kWithWhomKey.size() && UpperCaseRus(name) == kWithWhomKey)
         return "С кем ты?";
     return name;
 }

@@ -6,10 +6,10 @@
 #include "util/CollectionRules.h"
 
 #include <cstddef>
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
-#include <unordered_map>
 #include <vector>
 
 namespace orbalon {
@@ -70,9 +70,24 @@ public:
     // The year of the first line whose name equals the folder's without regard to case, or the
     // year in the folder's name, or kNoYear.
     std::string YearOf(std::string_view folder) const;
+    // The same, given the folder's FileNameKey.
+    std::string YearOf(std::string_view folder, const std::string& folderKey) const;
 
 private:
-    std::unordered_map<std::string, std::string> yearByName_; // UpperCaseRus(name) -> year
+    // A name's key and its year lie one after the other in text_; an artist of thousands of
+    // albums is looked up in a few hundred kilobytes rather than in a node and two strings each.
+    struct Slot {
+        std::uint32_t hash = 0;
+        std::uint32_t keyStart = kNoKey;
+        std::uint32_t keySize = 0;
+        std::uint32_t yearSize = 0;
+    };
+    static constexpr std::uint32_t kNoKey = UINT32_MAX;
+
+    std::size_t SlotOf(std::string_view key, std::size_t hash) const;
+
+    std::string text_;
+    std::vector<Slot> slots_; // open addressing, a power of two of them, at most 2/3 used
 };
 
 // The folder name without a year prefix such as "1985 - ", trimmed.

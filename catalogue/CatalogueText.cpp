@@ -8,9 +8,9 @@
 
 namespace orbalon {
 
-std::string CharsAfter(std::string_view text, std::size_t count) {
+std::string_view CharsAfter(std::string_view text, std::size_t count) {
     const auto n = static_cast<std::int32_t>(std::min<std::size_t>(count, INT32_MAX));
-    return std::string(text.substr(LeftPart(text, n).size()));
+    return text.substr(LeftPart(text, n).size());
 }
 
 std::int32_t NumberForSorting(std::string_view text) {

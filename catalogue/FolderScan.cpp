@@ -34,10 +34,14 @@ std::vector<std::string> SubFolders(std::string_view folder) {
     return SubFolders(FolderListing(folder));
 }
 
+bool IsSubFolder(const FolderEntry& entry) {
+    return entry.kind == EntryKind::Folder && !entry.name.starts_with('.');
+}
+
 std::vector<std::string> SubFolders(const FolderListing& listing) {
     std::vector<std::string> names;
     for (const auto& entry : listing.entries()) {
-        if (entry.kind == EntryKind::Folder && !entry.name.starts_with('.'))
+        if (IsSubFolder(entry))
             names.push_back(entry.name);
     }
     return names;

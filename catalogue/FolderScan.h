@@ -9,6 +9,9 @@
 
 namespace orbalon {
 
+// Whether a listing's entry is one of the sub-folders below.
+bool IsSubFolder(const FolderEntry& entry);
+
 // The sub-folders of a folder in listing order, as the artist scan and the album scan take them:
 // folders only (links followed), no names that begin with ".". A missing folder has none.
 std::vector<std::string> SubFolders(std::string_view folder);

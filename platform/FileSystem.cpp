@@ -2,11 +2,13 @@
 
 #include "platform/Descriptors.h"
 #include "util/ExtSys.h"
+#include "util/KeyedOrder.h"
 #include "util/Parallel.h"
 #include "util/TextCodec.h"
 
 #include <algorithm>
 #include <cerrno>
+#include <cstdint>
 #include <cstring>
 #include <fcntl.h>
 #include <filesystem>
@@ -99,9 +101,7 @@ std::vector<ListedEntry> ReadEntries(const std::string& folder,
     return listed;
 }
 
-// Listing order: by the names' keys, and names of one key by their bytes. Each pair of keys is
-// compared once: a folder of thousands of albums whose names share a long beginning is sorted by
-// these comparisons.
+// Listing order: by the names' keys, and names of one key by their bytes.
 bool KeyedBefore(std::string_view keyA, std::string_view nameA, std::string_view keyB,
                  std::string_view nameB) {
     if (const int order = keyA.compare(keyB); order != 0)
@@ -120,7 +120,9 @@ bool HasExtension(std::string_view name, const std::string& extKey) {
 // A name on disk may be Windows-1251 bytes from a Windows disk or an old archive: it compares
 // as the text it decodes to, so that it meets the same name spelled in UTF-8.
 std::string FileNameKey(std::string_view name) {
-    return UpperCaseRus(DecodeText(name));
+    std::string key = DecodeText(name);
+    UpperCaseRusInPlace(key);
+    return key;
 }
 
 bool ListsBefore(std::string_view a, std::string_view b) {
@@ -222,38 +224,60 @@ std::optional<EntryKind> ExamineEntry(std::string_view path) {
     return EntryKind::Other;
 }
 
-std::vector<FolderEntry> ListFolder(std::string_view folder, const EntryFilter& leaveUnexamined) {
+namespace {
+
+struct KeyedListing {
     std::vector<FolderEntry> entries;
+    std::vector<std::string> keys; // each entry's FileNameKey
+};
+
+KeyedListing ListKeyed(std::string_view folder, const EntryFilter& leaveUnexamined) {
+    KeyedListing listing;
     const auto resolved = ResolvePath(folder.empty() ? std::string_view(".") : folder);
     if (!resolved)
-        return entries;
-    std::vector<std::pair<std::string, FolderEntry>> keyed;
-    for (auto& entry : ReadEntries(*resolved, leaveUnexamined)) {
-        if (entry.kind)
-            keyed.push_back(
-                {FileNameKey(entry.name), FolderEntry{std::move(entry.name), *entry.kind}});
+        return listing;
+    std::vector<ListedEntry> listed = ReadEntries(*resolved, leaveUnexamined);
+    std::erase_if(listed, [](const ListedEntry& entry) { return !entry.kind; });
+    std::vector<std::string> keys;
+    keys.reserve(listed.size());
+    for (const auto& entry : listed)
+        keys.push_back(FileNameKey(entry.name));
+    const auto order = KeyedOrder(
+        keys, [&](std::uint32_t a, std::uint32_t b) { return listed[a].name < listed[b].name; });
+    listing.entries.reserve(listed.size());
+    listing.keys.reserve(listed.size());
+    // Copied rather than moved, the names and keys lie in memory in listing order, as every later
+    // pass over a big folder's entries reads them.
+    for (const std::uint32_t i : order) {
+        listing.entries.push_back({listed[i].name, *listed[i].kind});
+        listing.keys.push_back(keys[i]);
     }
-    std::sort(keyed.begin(), keyed.end(), [](const auto& x, const auto& y) {
-        return KeyedBefore(x.first, x.second.name, y.first, y.second.name);
-    });
-    entries.reserve(keyed.size());
-    for (auto& k : keyed)
-        entries.push_back(std::move(k.second));
-    return entries;
+    return listing;
+}
+
+} // namespace
+
+std::vector<FolderEntry> ListFolder(std::string_view folder, const EntryFilter& leaveUnexamined) {
+    return ListKeyed(folder, leaveUnexamined).entries;
 }
 
 FolderListing::FolderListing(std::string_view folder, const EntryFilter& leaveUnexamined)
-    : folder_(folder), entries_(ListFolder(folder, leaveUnexamined)) {}
+    : folder_(folder) {
+    KeyedListing listing = ListKeyed(folder, leaveUnexamined);
+    entries_ = std::move(listing.entries);
+    keys_ = std::move(listing.keys);
+}
 
 const FolderEntry* FolderListing::Find(std::string_view name, bool filesOnly) const {
     const std::string wanted = FileNameKey(name);
     const FolderEntry* match = nullptr;
-    for (const auto& e : entries_) {
+    for (std::size_t i = 0; i < entries_.size(); ++i) {
+        const FolderEntry& e = entries_[i];
         if (filesOnly && e.kind != EntryKind::File)
             continue;
         if (e.name == name)
             return &e;
-        if (match == nullptr && FileNameKey(e.name) == wanted)
+        if (match == nullptr && keys_[i] == wanted)
             match = &e;
     }
     return match;

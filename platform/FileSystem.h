@@ -84,6 +84,8 @@ public:
     // The folder as given.
     const std::string& folder() const { return folder_; }
     const std::vector<FolderEntry>& entries() const { return entries_; }
+    // Each entry's FileNameKey, parallel to entries(): the listing's order was made of them.
+    const std::vector<std::string>& keys() const { return keys_; }
     // The plain file of that name: the exact name, else the first in listing order whose name
     // equals it under UpperCaseRus. Nothing when there is none.
     std::optional<std::string> FileNamed(std::string_view name) const;
@@ -98,6 +100,7 @@ private:
 
     std::string folder_;
     std::vector<FolderEntry> entries_;
+    std::vector<std::string> keys_;
 };
 
 // FolderListing(folder).FilesWithExtension(ext).

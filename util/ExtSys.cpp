@@ -3,6 +3,7 @@
 #include "util/TextCodec.h"
 
 #include <cmath>
+#include <utility>
 
 namespace orbalon {
 
@@ -53,19 +54,58 @@ std::string LettersOnly(std::string_view text) {
     return out;
 }
 
-std::string UpperCaseRus(std::string_view text) {
-    // ASCII needs no decoding, and most names are ASCII or Cyrillic: keep this cheap.
-    std::string out;
-    out.reserve(text.size());
-    for (char32_t c : Utf8ToCodePoints(text)) {
-        if (IsCodePageSmallExtra(c))
-            c -= 0x50;
-        else if (c == kGheUpturnSmall)
-            c = kGheUpturnCapital;
-        else
-            c = UpCaseRus(c);
-        AppendUtf8(out, c);
+namespace {
+
+char32_t CapitalOf(char32_t c) {
+    if (IsCodePageSmallExtra(c))
+        return c - 0x50;
+    if (c == kGheUpturnSmall)
+        return kGheUpturnCapital;
+    return UpCaseRus(c);
+}
+
+// Every letter that has a capital here lies below U+0800, and its capital takes as many UTF-8
+// bytes as it does: valid text is upper-cased where it stands, with no decoding into code points
+// and no second string. False at the first byte that is no valid UTF-8.
+bool UpperCaseValidUtf8(std::string& text, std::size_t from) {
+    for (std::size_t i = from; i < text.size();) {
+        const auto lead = static_cast<unsigned char>(text[i]);
+        if (lead < 0x80) {
+            if (lead >= 'a' && lead <= 'z')
+                text[i] = static_cast<char>(lead - 0x20);
+            ++i;
+            continue;
+        }
+        char32_t c;
+        const std::size_t len = DecodeUtf8Char(text, i, c);
+        if (len == 0)
+            return false;
+        if (len == 2) {
+            const char32_t capital = CapitalOf(c);
+            text[i] = static_cast<char>(0xC0 | (capital >> 6));
+            text[i + 1] = static_cast<char>(0x80 | (capital & 0x3F));
+        }
+        i += len;
     }
+    return true;
+}
+
+} // namespace
+
+void UpperCaseRusInPlace(std::string& text, std::size_t from) {
+    if (UpperCaseValidUtf8(text, from))
+        return;
+    // An invalid byte becomes U+FFFD, wider than itself. What was upper-cased before it stays so.
+    std::string tail;
+    tail.reserve(text.size() - from);
+    for (const char32_t c : Utf8ToCodePoints(std::string_view(text).substr(from)))
+        AppendUtf8(tail, CapitalOf(c));
+    text.replace(from, std::string::npos, tail);
+}
+
+std::string UpperCaseRus(std::string_view text) {
+    std::string out(text);
+    UpperCaseRusInPlace(out);
     return out;
 }
 

@@ -5,6 +5,7 @@
 // counterpart are the same letter, and every character outside the code page is left alone.
 // Positions and counts are in characters.
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -24,6 +25,8 @@ std::string LettersOnly(std::string_view text);
 // Every lower-case letter of the code page to its capital (Latin, Cyrillic а-я, ё and the other
 // Cyrillic letters of the code page such as і, ї, є, ў, ґ); same number of characters.
 std::string UpperCaseRus(std::string_view text);
+// The same where the text stands, from its byte from on.
+void UpperCaseRusInPlace(std::string& text, std::size_t from = 0);
 // The first count characters; all of the text when shorter; empty for count <= 0.
 std::string LeftPart(std::string_view text, std::int32_t count);
 // value within [min(bound1, bound2), max(bound1, bound2)].

@@ -6,25 +6,7 @@
 
 namespace orbalon {
 
-namespace {
-
-constexpr char32_t kReplacement = 0xFFFD;
-
-// Windows-1251, bytes 0x80-0xBF; 0xC0-0xFF are U+0410-U+044F in order. 0x98 is unassigned.
-constexpr std::array<char16_t, 64> kCp1251High = {
-    0x0402, 0x0403, 0x201A, 0x0453, 0x201E, 0x2026, 0x2020, 0x2021, // 80-87
-    0x20AC, 0x2030, 0x0409, 0x2039, 0x040A, 0x040C, 0x040B, 0x040F, // 88-8F
-    0x0452, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022, 0x2013, 0x2014, // 90-97
-    0xFFFD, 0x2122, 0x0459, 0x203A, 0x045A, 0x045C, 0x045B, 0x045F, // 98-9F
-    0x00A0, 0x040E, 0x045E, 0x0408, 0x00A4, 0x0490, 0x00A6, 0x00A7, // A0-A7
-    0x0401, 0x00A9, 0x0404, 0x00AB, 0x00AC, 0x00AD, 0x00AE, 0x0407, // A8-AF
-    0x00B0, 0x00B1, 0x0406, 0x0456, 0x0491, 0x00B5, 0x00B6, 0x00B7, // B0-B7
-    0x0451, 0x2116, 0x0454, 0x00BB, 0x0458, 0x0405, 0x0455, 0x0457, // B8-BF
-};
-
-// Length of the UTF-8 sequence starting at s[i] and its code point; 0 when it is not a valid,
-// shortest-form sequence of a scalar value.
-std::size_t DecodeOne(std::string_view s, std::size_t i, char32_t& cp) {
+std::size_t DecodeUtf8Char(std::string_view s, std::size_t i, char32_t& cp) {
     const auto b0 = static_cast<unsigned char>(s[i]);
     if (b0 < 0x80) {
         cp = b0;
@@ -54,6 +36,22 @@ std::size_t DecodeOne(std::string_view s, std::size_t i, char32_t& cp) {
     return len;
 }
 
+namespace {
+
+constexpr char32_t kReplacement = 0xFFFD;
+
+// Windows-1251, bytes 0x80-0xBF; 0xC0-0xFF are U+0410-U+044F in order. 0x98 is unassigned.
+constexpr std::array<char16_t, 64> kCp1251High = {
+    0x0402, 0x0403, 0x201A, 0x0453, 0x201E, 0x2026, 0x2020, 0x2021, // 80-87
+    0x20AC, 0x2030, 0x0409, 0x2039, 0x040A, 0x040C, 0x040B, 0x040F, // 88-8F
+    0x0452, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022, 0x2013, 0x2014, // 90-97
+    0xFFFD, 0x2122, 0x0459, 0x203A, 0x045A, 0x045C, 0x045B, 0x045F, // 98-9F
+    0x00A0, 0x040E, 0x045E, 0x0408, 0x00A4, 0x0490, 0x00A6, 0x00A7, // A0-A7
+    0x0401, 0x00A9, 0x0404, 0x00AB, 0x00AC, 0x00AD, 0x00AE, 0x0407, // A8-AF
+    0x00B0, 0x00B1, 0x0406, 0x0456, 0x0491, 0x00B5, 0x00B6, 0x00B7, // B0-B7
+    0x0451, 0x2116, 0x0454, 0x00BB, 0x0458, 0x0405, 0x0455, 0x0457, // B8-BF
+};
+
 // The length of valid UTF-8 at the front of s, and whether a character of several bytes is
 // among it.
 std::size_t ValidUtf8Prefix(std::string_view s, bool& anyMultiByte) {
@@ -66,7 +64,7 @@ std::size_t ValidUtf8Prefix(std::string_view s, bool& anyMultiByte) {
             ++i;
             continue;
         }
-        const std::size_t len = DecodeOne(s, i, cp);
+        const std::size_t len = DecodeUtf8Char(s, i, cp);
         if (len == 0)
             break;
         anyMultiByte = anyMultiByte || len > 1;
@@ -124,7 +122,7 @@ void AppendUtf8(std::string& out, char32_t cp) {
 bool IsValidUtf8(std::string_view s) {
     char32_t cp;
     for (std::size_t i = 0; i < s.size();) {
-        const std::size_t len = DecodeOne(s, i, cp);
+        const std::size_t len = DecodeUtf8Char(s, i, cp);
         if (len == 0)
             return false;
         i += len;
@@ -231,7 +229,7 @@ std::u32string Utf8ToCodePoints(std::string_view s) {
     out.reserve(s.size());
     char32_t cp;
     for (std::size_t i = 0; i < s.size();) {
-        const std::size_t len = DecodeOne(s, i, cp);
+        const std::size_t len = DecodeUtf8Char(s, i, cp);
         if (len == 0) {
             out += kReplacement;
             ++i;
@@ -255,7 +253,7 @@ std::size_t CharacterCount(std::string_view s) {
     std::size_t n = 0;
     char32_t cp;
     for (std::size_t i = 0; i < s.size(); ++n) {
-        const std::size_t len = DecodeOne(s, i, cp);
+        const std::size_t len = DecodeUtf8Char(s, i, cp);
         i += len == 0 ? 1 : len;
     }
     return n;

@@ -22,6 +22,10 @@ std::string Cp1251ToUtf8(std::string_view bytes);
 // and decoding stops at the first NUL character.
 std::string Utf16ToUtf8(std::string_view bytes, bool bigEndianWithoutMark);
 
+// The length of the UTF-8 sequence at text[at] and its code point; 0 when it is not a valid,
+// shortest-form sequence of a scalar value.
+std::size_t DecodeUtf8Char(std::string_view text, std::size_t at, char32_t& codePoint);
+
 // Code points of UTF-8 text. Invalid sequences count as U+FFFD, one per byte, so that no input
 // is ever rejected.
 std::u32string Utf8ToCodePoints(std::string_view utf8);

@@ -108,6 +108,18 @@ TEST(AlbumIndex, YearsFromAlbumsTxt) {
     }
 }
 
+TEST(AlbumIndex, TheYearsOfThousandsOfAlbumsAreEachFound) {
+    std::vector<std::string> lines;
+    for (int i = 0; i < 3000; ++i)
+        lines.push_back("Альбом " + std::to_string(i) + "=" + std::to_string(1900 + i));
+    lines.push_back("Альбом 7=1700"); // a later line of a name already there
+    const AlbumYearLookup years(lines);
+    for (int i = 0; i < 3000; ++i)
+        ASSERT_EQ(years.YearOf("аЛЬБОМ " + std::to_string(i)), std::to_string(1900 + i)) << i;
+    EXPECT_EQ(years.YearOf("Альбом 3000"), "Не указан");
+    EXPECT_EQ(AlbumYearLookup({}).YearOf("1999 - Альбом"), "1999");
+}
+
 TEST(AlbumIndex, AlbumsTxtLinesKeptAsRead) {
     EXPECT_EQ(ReadAlbumYearIndex("a=1\r\nb=2\rc=3\nd=4"), (Names{"a=1", "b=2", "c=3", "d=4"}));
     EXPECT_EQ(ReadAlbumYearIndex("\xEF\xBB\xBFx=1\n\n"), (Names{"x=1", ""}));

@@ -1,6 +1,8 @@
 #include "util/ExtSys.h"
 
 #include <gtest/gtest.h>
+#include <string>
+#include <vector>
 
 using namespace orbalon;
 
@@ -38,6 +40,29 @@ TEST(ExtSys, UpperCaseRus) {
     EXPECT_EQ(UpperCaseRus("abc-XYZ 12"), "ABC-XYZ 12");
     // Characters outside the code page stay as they are.
     EXPECT_EQ(UpperCaseRus("é ß"), "é ß");
+    // A byte that is no UTF-8 counts as U+FFFD, wider than itself, and the letters around it
+    // are still upper-cased.
+    EXPECT_EQ(UpperCaseRus("ab\xFFвг\xD0"), "AB\uFFFDВГ\uFFFD");
+    EXPECT_EQ(UpperCaseRus("€ 𝄞 x"), "€ 𝄞 X");
+}
+
+TEST(ExtSys, UpperCaseRusInPlaceLeavesWhatComesBeforeItsStart) {
+    struct Case {
+        std::string text;
+        std::size_t from;
+        std::string expected;
+    };
+    const std::vector<Case> cases = {
+        {"ab=cd", 3, "ab=CD"},
+        {"ёж=ёж", 5, "ёж=ЁЖ"},
+        {std::string("ab=c\xFF") + "d", 3, "ab=C\uFFFDD"},
+        {"ab", 2, "ab"},
+    };
+    for (const Case& c : cases) {
+        std::string inPlace = c.text;
+        UpperCaseRusInPlace(inPlace, c.from);
+        EXPECT_EQ(inPlace, c.expected) << c.text;
+    }
 }
 
 TEST(ExtSys, LeftPartCountsCharacters) {
