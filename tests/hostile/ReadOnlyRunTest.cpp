@@ -36,15 +36,18 @@ std::string TrackBytes() {
     return std::string("\xFF\xFB\x90\x64", 4) + std::string(2000, '\0');
 }
 
-// A running player (not a zombie, not a process that took its number since); one that ends while
-// it is looked at counts as gone.
-bool IsPlayerProcess(pid_t pid) {
-    const std::string proc = "/proc/" + std::to_string(pid);
-    std::ifstream stat(proc + "/stat");
+// A running process (not a zombie); one that ends while it is looked at counts as gone.
+bool IsRunning(pid_t pid) {
+    std::ifstream stat("/proc/" + std::to_string(pid) + "/stat");
     std::string pidField, name, state;
-    if (!(stat >> pidField >> name >> state) || state == "Z")
+    return (stat >> pidField >> name >> state) && state != "Z";
+}
+
+// A running player (not a process that took its number since).
+bool IsPlayerProcess(pid_t pid) {
+    if (!IsRunning(pid))
         return false;
-    std::ifstream cmdline(proc + "/cmdline");
+    std::ifstream cmdline("/proc/" + std::to_string(pid) + "/cmdline");
     const std::string program((std::istreambuf_iterator<char>(cmdline)), {});
     return program.find("orbalon-player") != std::string::npos;
 }
@@ -128,13 +131,14 @@ protected:
     }
 
     // The second start hands the playlist to the running player and ends; quitting before that
-    // would let it find no player and stay as the new one.
+    // would let it find no player and stay as the new one. Its number is noted by the script
+    // before the player takes the process over, so the process is waited for whatever it runs.
     void WaitForHandOver() {
         for (auto waited = 0ms; PlayerPids().size() < 2 && waited < 10s; waited += 50ms)
             std::this_thread::sleep_for(50ms);
         const std::vector<pid_t> pids = PlayerPids();
         ASSERT_EQ(pids.size(), 2u);
-        for (auto waited = 0ms; IsPlayerProcess(pids[1]) && waited < 10s; waited += 50ms)
+        for (auto waited = 0ms; IsRunning(pids[1]) && waited < 10s; waited += 50ms)
             std::this_thread::sleep_for(50ms);
     }
 
